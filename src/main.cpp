@@ -24,7 +24,7 @@ __extension__ using ntav = unsigned __int128;
 
 enum class hiba { nincs, vege, nemszam, tartomany };
 
-// |a - b| needs 33 bits, and its square still fits in 64 unsigned ones.
+// |a - b| needs 33 bits.
 std::uint64_t Kul(std::int32_t a, std::int32_t b)
 {
     const std::int64_t d = std::int64_t{a} - std::int64_t{b};
@@ -50,9 +50,9 @@ void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& 
     const pont& a = t[static_cast<std::size_t>(i)];
     for (std::int32_t j = i + 1; j < n; ++j) {
         const pont& b = t[static_cast<std::size_t>(j)];
-        const std::uint64_t dx = Kul(a.x, b.x);
-        const std::uint64_t dy = Kul(a.y, b.y);
-        const ntav tv = ntav{dx * dx} + dy * dy;
+        const ntav dx = Kul(a.x, b.x);
+        const ntav dy = Kul(a.y, b.y);
+        const ntav tv = dx * dx + dy * dy;
         if (h < tv) {
             h = tv;
             pz = j;
