@@ -145,18 +145,26 @@ const char* Ok(hiba h)
     return "";
 }
 
+void Kerdes(std::ostream& ki, std::int32_t i, char tengely)
+{
+    ki << i << ".pont " << tengely << ':';
+}
+
 // Prompts for one coordinate and reads it. A failed read ends the dialogue:
 // the prompt's line is closed and the reason goes to standard error.
 bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
-    std::cout << i << ".pont " << tengely << ':' << std::flush;
+    Kerdes(std::cout, i, tengely);
+    std::cout << std::flush;
     hiba h = hiba::nincs;
     Olvas(*std::cin.rdbuf(), v, h);
     if (h == hiba::nincs) {
         return true;
     }
     std::cout << '\n' << std::flush;
-    std::cerr << "farthest-pair: " << i << ".pont " << tengely << ": " << Ok(h) << '\n';
+    std::cerr << "farthest-pair: ";
+    Kerdes(std::cerr, i, tengely);
+    std::cerr << ' ' << Ok(h) << '\n';
     return false;
 }
 
