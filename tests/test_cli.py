@@ -279,7 +279,7 @@ class LongInput(unittest.TestCase):
                 ["/usr/bin/time", "-f", "%M", "-o", peak.name, EXE],
                 stdin=f, capture_output=True, timeout=TIMEOUT,
             )
-            return r.stdout, r.returncode, int(open(peak.name).read().split()[-1])
+            return r.stdout, r.returncode, int(peak.read().split()[-1])
 
     def test_long_runs_are_valid_and_keep_memory_flat(self):
         _, _, base = self.peak_kib(SAMPLE)
