@@ -1,12 +1,20 @@
 // farthest-pair: reads five points from the console and names the two that
 // lie farthest apart.
+//
+// The console goes straight through read(2) and write(2): so every error
+// arrives with the system's reason, end of input is seen once and for all,
+// read-ahead can be handed back to a seekable input, and the program starts
+// without the cost of libstdc++'s streams.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
-#include <streambuf>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -22,17 +30,77 @@ using lista = std::array<pont, db>;
 // needs 65 bits.
 __extension__ using ntav = unsigned __int128;
 
-enum class hiba { nincs, vege, nemszam, tartomany };
+enum class hiba { nincs, vege, nemszam, tartomany, olvas };
 
-// |a - b| needs 33 bits.
-std::uint64_t Kul(std::int32_t a, std::int32_t b)
+// Standard input, read a block at a time. Bytes before `bp` are consumed; the
+// ones from `bp` to `bv` were read ahead.
+std::array<char, std::size_t{1} << 16U> bbuf;
+std::size_t bp = 0;
+std::size_t bv = 0;
+bool bvege = false;  // once input has ended it is never asked again
+int bhiba = 0;       // errno of the read that failed
+
+constexpr int semmi = -1;  // no byte: input has ended or failed
+
+bool Tolt()
 {
-    const std::int64_t d = std::int64_t{a} - std::int64_t{b};
-    return static_cast<std::uint64_t>(d < 0 ? -d : d);
+    if (bvege || bhiba != 0) {
+        return false;
+    }
+    ssize_t n = 0;
+    do {
+        n = read(STDIN_FILENO, bbuf.data(), bbuf.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        if (n == 0) {
+            bvege = true;
+        } else {
+            bhiba = errno;
+        }
+        return false;
+    }
+    bp = 0;
+    bv = static_cast<std::size_t>(n);
+    return true;
 }
 
-// The streams have no output operator for a 128-bit integer.
-void Kiir(std::ostream& ki, ntav v)
+// The next byte of input, left unconsumed.
+int Nez()
+{
+    if (bp == bv && !Tolt()) {
+        return semmi;
+    }
+    return static_cast<unsigned char>(bbuf[bp]);
+}
+
+void Lep()
+{
+    ++bp;
+}
+
+// Leaves a seekable input just past the last byte consumed, so that whoever
+// reads the file next starts there. On a pipe or terminal lseek fails, and
+// what was read ahead is gone, as with any buffered reader.
+void Visszaad()
+{
+    if (bv > bp) {
+        static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(bv - bp), SEEK_CUR));
+        bp = bv;
+    }
+}
+
+// One line of output, built whole so that it goes out in one write.
+using sor = std::array<char, 256>;
+
+void Tesz(sor& s, std::size_t& n, std::string_view t)
+{
+    const std::size_t k = std::min(t.size(), s.size() - n);
+    std::copy_n(t.data(), k, s.data() + n);
+    n += k;
+}
+
+// Integers in plain decimal; the widest is a squared distance.
+void Szam(sor& s, std::size_t& n, ntav v)
 {
     std::array<char, 39> jegy{};
     std::size_t k = jegy.size();
@@ -40,7 +108,39 @@ void Kiir(std::ostream& ki, ntav v)
         jegy[--k] = static_cast<char>('0' + static_cast<int>(v % 10));
         v /= 10;
     } while (v != 0);
-    ki.write(jegy.data() + k, static_cast<std::streamsize>(jegy.size() - k));
+    Tesz(s, n, std::string_view(jegy.data() + k, jegy.size() - k));
+}
+
+int khiba = 0;  // errno of the first write to standard output that failed
+
+// Writes at once, unbuffered: a prompt must be visible before the read that
+// follows it, and every line ends with a flush. Once a write has failed,
+// nothing more is written.
+void Ir(const sor& s, std::size_t n)
+{
+    std::size_t k = 0;
+    while (khiba == 0 && k < n) {
+        const ssize_t w = write(STDOUT_FILENO, s.data() + k, n - k);
+        if (w >= 0) {
+            k += static_cast<std::size_t>(w);
+        } else if (errno != EINTR) {
+            khiba = errno;
+        }
+    }
+}
+
+// A diagnostic line. Should standard error fail too, there is nowhere left to
+// say so.
+void Jelez(const sor& s, std::size_t n)
+{
+    static_cast<void>(write(STDERR_FILENO, s.data(), n));
+}
+
+// |a - b| needs 33 bits.
+std::uint64_t Kul(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t d = std::int64_t{a} - std::int64_t{b};
+    return static_cast<std::uint64_t>(d < 0 ? -d : d);
 }
 
 void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& pz)
@@ -58,9 +158,12 @@ void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& 
             pz = j;
         }
     }
-    std::cout << "tav:";
-    Kiir(std::cout, h);
-    std::cout << '\n' << std::flush;
+    sor s{};
+    std::size_t k = 0;
+    Tesz(s, k, "tav:");
+    Szam(s, k, h);
+    Tesz(s, k, "\n");
+    Ir(s, k);
 }
 
 void Feladat(std::int32_t n, std::int32_t& p1, std::int32_t& p2, const lista& t)
@@ -90,25 +193,26 @@ bool Jegy(int c)
     return c >= '0' && c <= '9';
 }
 
-// Reads one decimal integer, taking no character past its last digit, so that
-// input after the tenth value stays unread. Works on the buffer directly: it
-// must scan long runs of white space or zeros fast and in constant memory.
-void Olvas(std::streambuf& be, std::int32_t& v, hiba& h)
+// Reads one decimal integer, consuming no byte past its last digit, so that
+// input after the tenth value stays unread.
+void Olvas(std::int32_t& v, hiba& h)
 {
-    int c = be.sgetc();
+    int c = Nez();
     while (Ures(c)) {
-        c = be.snextc();
+        Lep();
+        c = Nez();
     }
-    if (c == std::char_traits<char>::eof()) {
-        h = hiba::vege;
+    if (c == semmi) {
+        h = bhiba != 0 ? hiba::olvas : hiba::vege;
         return;
     }
     const bool neg = c == '-';
     if (c == '+' || c == '-') {
-        c = be.snextc();
+        Lep();
+        c = Nez();
     }
     if (!Jegy(c)) {
-        h = hiba::nemszam;
+        h = bhiba != 0 ? hiba::olvas : hiba::nemszam;
         return;
     }
     // Past 2^31 the value is out of range whatever follows; stopping there
@@ -119,8 +223,14 @@ void Olvas(std::streambuf& be, std::int32_t& v, hiba& h)
         if (m <= hatar) {
             m = m * 10 + static_cast<std::uint64_t>(c - '0');
         }
-        c = be.snextc();
+        Lep();
+        c = Nez();
     } while (Jegy(c));
+    // A failed read may have cut the number short: its value is unknown.
+    if (bhiba != 0) {
+        h = hiba::olvas;
+        return;
+    }
     if (m > (neg ? hatar : hatar - 1)) {
         h = hiba::tartomany;
         return;
@@ -130,41 +240,59 @@ void Olvas(std::streambuf& be, std::int32_t& v, hiba& h)
     h = hiba::nincs;
 }
 
-const char* Ok(hiba h)
+// Why a read failed.
+void Indok(sor& s, std::size_t& n, hiba h)
 {
     switch (h) {
     case hiba::vege:
-        return "end of input";
+        Tesz(s, n, "end of input");
+        break;
     case hiba::nemszam:
-        return "not an integer";
+        Tesz(s, n, "not an integer");
+        break;
     case hiba::tartomany:
-        return "out of range (-2147483648 to 2147483647)";
+        Tesz(s, n, "out of range (-2147483648 to 2147483647)");
+        break;
+    case hiba::olvas:
+        Tesz(s, n, "read error: ");
+        Tesz(s, n, std::strerror(bhiba));
+        break;
     case hiba::nincs:
         break;
     }
-    return "";
 }
 
-void Kerdes(std::ostream& ki, std::int32_t i, char tengely)
+void Kerdes(sor& s, std::size_t& n, std::int32_t i, char tengely)
 {
-    ki << i << ".pont " << tengely << ':';
+    Szam(s, n, static_cast<ntav>(i));
+    Tesz(s, n, ".pont ");
+    Tesz(s, n, std::string_view(&tengely, 1));
+    Tesz(s, n, ":");
 }
 
 // Prompts for one coordinate and reads it. A failed read ends the dialogue:
 // the prompt's line is closed and the reason goes to standard error.
 bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
-    Kerdes(std::cout, i, tengely);
-    std::cout << std::flush;
+    sor s{};
+    std::size_t n = 0;
+    Kerdes(s, n, i, tengely);
+    Ir(s, n);
     hiba h = hiba::nincs;
-    Olvas(*std::cin.rdbuf(), v, h);
+    Olvas(v, h);
     if (h == hiba::nincs) {
         return true;
     }
-    std::cout << '\n' << std::flush;
-    std::cerr << "farthest-pair: ";
-    Kerdes(std::cerr, i, tengely);
-    std::cerr << ' ' << Ok(h) << '\n';
+    n = 0;
+    Tesz(s, n, "\n");
+    Ir(s, n);
+    n = 0;
+    Tesz(s, n, "farthest-pair: ");
+    Kerdes(s, n, i, tengely);
+    Tesz(s, n, " ");
+    Indok(s, n, h);
+    Tesz(s, n, "\n");
+    Jelez(s, n);
     return false;
 }
 
@@ -172,25 +300,33 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 
 int main()
 {
-    // Unsynchronised streams read whole blocks instead of one call per byte.
-    std::ios::sync_with_stdio(false);
-
     lista t{};
     for (std::int32_t i = 0; i < db; ++i) {
         pont& p = t[static_cast<std::size_t>(i)];
         if (!Beker(i, 'x', p.x) || !Beker(i, 'y', p.y)) {
+            Visszaad();
             return 1;
         }
     }
+    Visszaad();
 
     std::int32_t pont1 = 0;
     std::int32_t pont2 = 0;
     Feladat(db, pont1, pont2, t);
-    std::cout << pont1 << ',' << pont2 << '\n' << std::flush;
+    sor s{};
+    std::size_t n = 0;
+    Szam(s, n, static_cast<ntav>(pont1));
+    Tesz(s, n, ",");
+    Szam(s, n, static_cast<ntav>(pont2));
+    Tesz(s, n, "\n");
+    Ir(s, n);
 
-    // A stream that failed once stays failed, so this catches every write.
-    if (!std::cout) {
-        std::cerr << "farthest-pair: write error\n";
+    if (khiba != 0) {
+        n = 0;
+        Tesz(s, n, "farthest-pair: write error: ");
+        Tesz(s, n, std::strerror(khiba));
+        Tesz(s, n, "\n");
+        Jelez(s, n);
         return 1;
     }
     return 0;

@@ -6,10 +6,13 @@ checked on standard output, standard error and exit status, byte for byte.
 Run one group with: test_cli.py Search
 """
 
+import errno
 import os
 import pty
 import random
+import resource
 import select
+import signal
 import subprocess
 import tempfile
 import termios
@@ -51,6 +54,14 @@ def values(*vs):
     return " ".join(str(v) for v in vs).encode()
 
 
+def failed(at, reason):
+    """Standard output, standard error and status of a run whose read for
+    prompt number `at` failed for `reason`."""
+    out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + b"\n"
+    err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + b"\n"
+    return out, err, 1
+
+
 class Search(unittest.TestCase):
     def assertDialogue(self, stdin, traces, pair):
         r = run(stdin)
@@ -71,6 +82,8 @@ class Search(unittest.TestCase):
             ("tie within an anchor goes to the first", values(0, 0, 3, 4, 4, 3, 1, 1, 1, 0), [25, 20, 18, 1], (0, 1)),
             ("negative coordinates", values(-3, -4, 0, 0, 3, 4, 0, 0, 0, 0), [100, 25, 25, 0], (0, 2)),
             ("only the last anchor wins", values(0, 0, 0, 0, 0, 0, -5, 0, 5, 0), [25, 25, 25, 100], (3, 4)),
+            ("the smallest positive distance beats the starting pair",
+             values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0), [1, 1, 1, 1], (0, 4)),
             ("difference 2^16 is not lost to wrapping", values(0, 0, 65536, 0, 0, 1, 0, 2, 0, 3),
              [4294967296, 4294967305, 4, 1], (1, 4)),
             ("difference 2^16+1 is exact", values(0, 0, 65537, 0, 0, 1, 0, 2, 0, 3),
@@ -148,44 +161,180 @@ class ReadErrors(unittest.TestCase):
             ("two signs", b"+-5", 0, nan),
             ("no-break space is not white space", b"\xc2\xa05", 0, nan),
             ("NUL byte", b"\x005", 0, nan),
+            ("backspace, just below tab", b"\x085", 0, nan),
+            ("shift out, just above carriage return", b"\x0e5", 0, nan),
+            ("unit separator, just below space", b"\x1f5", 0, nan),
+            ("exclamation mark, just above space", b"!5", 0, nan),
+            ("slash, just below 0", b"/5", 0, nan),
+            ("colon, just above 9", b":5", 0, nan),
+            ("a number ends at a slash", b"1/", 1, nan),
+            ("a number ends at a colon", b"9:", 1, nan),
             ("letter as the tenth value", b"1 2 3 4 5 6 7 8 9 x", 9, nan),
             ("one above the largest", b"2147483648", 0, RANGE),
             ("one below the smallest", b"-2147483649", 0, RANGE),
+            ("ten times the smallest", b"-21474836480", 0, RANGE),
+            ("ten times 2^31 less ten", b"21474836470", 0, RANGE),
+            ("2^32, zero in 32 bits", b"4294967296", 0, RANGE),
+            ("-2^32, zero in 32 bits", b"-4294967296", 0, RANGE),
+            ("2^64, zero in 64 bits", b"18446744073709551616", 0, RANGE),
             ("many digits", b"1 " + b"9" * 100_000, 1, RANGE),
             ("range error after zeros", b"-" + b"0" * 1000 + b"2147483649", 0, RANGE),
         ]
         for name, stdin, at, reason in cases:
             with self.subTest(name):
                 r = run(stdin)
-                expected_out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + b"\n"
-                expected_err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + b"\n"
-                self.assertEqual(
-                    (r.stdout, r.stderr, r.returncode), (expected_out, expected_err, 1)
-                )
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(at, reason))
+
+    def test_errors_of_the_system(self):
+        def directory():
+            return os.open("/", os.O_RDONLY)
+
+        def empty_nonblocking_pipe(data=b""):
+            r, w = os.pipe()
+            os.write(w, data)
+            os.set_blocking(r, False)
+            self.addCleanup(os.close, w)  # open: the pipe has not ended
+            return r
+
+        again = "read error: " + os.strerror(errno.EAGAIN)
+        cases = [
+            ("a directory", directory, {}, 0, "read error: Is a directory"),
+            ("a closed descriptor", None, {"preexec_fn": lambda: os.close(0)}, 0,
+             "read error: Bad file descriptor"),
+            ("an empty non-blocking pipe", empty_nonblocking_pipe, {}, 0, again),
+            ("a non-blocking pipe that runs dry", lambda: empty_nonblocking_pipe(b"1 2 "), {}, 2, again),
+            ("an error cuts a number short", lambda: empty_nonblocking_pipe(b"1 2"), {}, 1, again),
+        ]
+        for name, make_stdin, kw, at, reason in cases:
+            with self.subTest(name):
+                fd = make_stdin() if make_stdin else None
+                try:
+                    r = subprocess.run(
+                        [EXE], stdin=fd, capture_output=True, timeout=TIMEOUT, **kw
+                    )
+                finally:
+                    if fd is not None:
+                        os.close(fd)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(at, reason))
+
+    def test_output_and_diagnostic_share_one_pipe_in_order(self):
+        r = subprocess.run(
+            [EXE], input=b"3.5", stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT
+        )
+        self.assertEqual(
+            (r.stdout, r.returncode),
+            (b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer\n", 1),
+        )
 
 
 class OutputErrors(unittest.TestCase):
-    def run_to(self, stdin, **kw):
-        return subprocess.run(
-            [EXE], input=stdin, stderr=subprocess.PIPE, timeout=TIMEOUT, **kw
+    def test_reasons(self):
+        def ignore(sig):
+            return lambda: signal.signal(sig, signal.SIG_IGN)
+
+        def full():
+            return open("/dev/full", "wb")
+
+        def widowed_pipe():
+            r, w = os.pipe()
+            os.close(r)
+            return os.fdopen(w, "wb")
+
+        # name, standard output, set-up in the child, expected stderr and status
+        cases = [
+            ("a full device", full, None, b"farthest-pair: write error: No space left on device\n", 1),
+            ("a closed descriptor", None, lambda: os.close(1),
+             b"farthest-pair: write error: Bad file descriptor\n", 1),
+            ("a pipe without reader, SIGPIPE ignored", widowed_pipe, ignore(signal.SIGPIPE),
+             b"farthest-pair: write error: Broken pipe\n", 1),
+            ("a pipe without reader ends the run through SIGPIPE", widowed_pipe, None,
+             b"", -signal.SIGPIPE),
+        ]
+        for name, make_stdout, setup, err, status in cases:
+            with self.subTest(name):
+                out = make_stdout() if make_stdout else None
+                try:
+                    r = subprocess.run(
+                        [EXE], input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
+                        preexec_fn=setup, timeout=TIMEOUT,
+                    )
+                finally:
+                    if out is not None:
+                        out.close()
+                self.assertEqual((r.stderr, r.returncode), (err, status))
+
+    def test_only_the_last_line_fails(self):
+        # The file size limit lets all but the last byte through.
+        size = len(SAMPLE_OUT) - 1
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+
+        with tempfile.TemporaryFile() as out:
+            r = subprocess.run(
+                [EXE], input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
+                preexec_fn=limit, timeout=TIMEOUT,
+            )
+            out.seek(0)
+            written = out.read()
+        self.assertEqual(
+            (written, r.stderr, r.returncode),
+            (SAMPLE_OUT[:-1], b"farthest-pair: write error: File too large\n", 1),
         )
-
-    def test_full_device(self):
-        with open("/dev/full", "wb") as full:
-            r = self.run_to(SAMPLE, stdout=full)
-        self.assertEqual((r.stderr, r.returncode), (b"farthest-pair: write error\n", 1))
-
-    def test_closed_standard_output(self):
-        r = self.run_to(SAMPLE, preexec_fn=lambda: os.close(1))
-        self.assertEqual((r.stderr, r.returncode), (b"farthest-pair: write error\n", 1))
 
     def test_read_error_is_reported_before_write_error(self):
         # One diagnostic line: the read failure is what stopped the run.
         with open("/dev/full", "wb") as full:
-            r = self.run_to(b"x", stdout=full)
+            r = subprocess.run(
+                [EXE], input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
+            )
         self.assertEqual(
             (r.stderr, r.returncode), (b"farthest-pair: 0.pont x: not an integer\n", 1)
         )
+
+
+class Offsets(unittest.TestCase):
+    """A seekable input is left just past the last byte the run consumed."""
+
+    def run_on(self, f):
+        return subprocess.run([EXE], stdin=f, capture_output=True, timeout=TIMEOUT)
+
+    def test_offset_after_one_run(self):
+        gap = b" \n" * (1 << 19)  # 1 MiB: longer than any read buffer
+        spread = gap.join(SAMPLE.split())
+        # name, file contents, offset after the run, exit status
+        cases = [
+            ("completed run: after the tenth value's last digit", SAMPLE + b"\nrest\n", len(SAMPLE), 0),
+            ("completed run: text right after the last digit", SAMPLE + b"rest", len(SAMPLE), 0),
+            ("white space longer than any buffer", spread + gap + b"rest", len(spread), 0),
+            ("not an integer: at the byte that stopped the read", b"1 2 3 x 5", 6, 1),
+            ("not an integer: a sign before it is consumed", b"1 -x 5", 3, 1),
+            ("out of range: after the last digit", b"1 99999999999 5", 13, 1),
+            ("end of input: at the end", b"1 2 3 \n\n", 8, 1),
+        ]
+        for name, data, offset, status in cases:
+            with self.subTest(name), tempfile.TemporaryFile() as f:
+                f.write(data)
+                f.seek(0)
+                r = self.run_on(f)
+                self.assertEqual(
+                    (os.lseek(f.fileno(), 0, os.SEEK_CUR), r.returncode), (offset, status)
+                )
+
+    def test_two_runs_read_two_point_sets_from_one_file(self):
+        second = values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0)
+        with tempfile.TemporaryFile() as f:
+            f.write(SAMPLE + b"\n" + second + b"\nrest\n")
+            f.seek(0)
+            first_run, second_run = self.run_on(f), self.run_on(f)
+            rest = f.read()
+        self.assertEqual((first_run.stdout, first_run.stderr, first_run.returncode), (SAMPLE_OUT, b"", 0))
+        self.assertEqual(
+            (second_run.stdout, second_run.stderr, second_run.returncode),
+            (dialogue([1, 1, 1, 1], (0, 4)), b"", 0),
+        )
+        self.assertEqual(rest, b"\nrest\n")
 
 
 class Interactive(unittest.TestCase):
@@ -258,6 +407,33 @@ class Interactive(unittest.TestCase):
 
             # The terminal turns each line feed into carriage return and line feed.
             self.converse(master, lambda b: os.write(master, b), finish, b"\r\n")
+        finally:
+            p.kill()
+            p.wait()
+            p.stderr.close()
+            os.close(master)
+
+    def test_end_of_file_after_digits_at_a_terminal(self):
+        # 5 and Ctrl-D twice: the first ends the line, the second is end of
+        # file. The run must end at the next prompt without further input.
+        master, slave = pty.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~termios.ECHO
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        p = subprocess.Popen([EXE], stdin=slave, stdout=slave, stderr=subprocess.PIPE)
+        os.close(slave)
+        try:
+            got = self.read_until(master, b"", len(PROMPTS[0]))
+            self.assertEqual(got, PROMPTS[0])
+            eof = attrs[6][termios.VEOF]
+            os.write(master, b"5" + eof + eof)
+            status = p.wait(timeout=self.STEP)
+            want = PROMPTS[0] + PROMPTS[1] + b"\r\n"
+            got = self.read_until(master, got, len(want))
+            self.assertEqual(
+                (got, p.stderr.read(), status),
+                (want, b"farthest-pair: 0.pont y: end of input\n", 1),
+            )
         finally:
             p.kill()
             p.wait()
