@@ -193,15 +193,46 @@ bool Jegy(int c)
     return c >= '0' && c <= '9';
 }
 
+// Past 2^31 a number is out of range whatever digits follow.
+constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
+
+// Consumes white space. The loop works on the block with the position held
+// in a local, so that a long run costs little.
+void Atugor()
+{
+    do {
+        std::size_t k = bp;
+        while (k < bv && Ures(static_cast<unsigned char>(bbuf[k]))) {
+            ++k;
+        }
+        bp = k;
+    } while (bp == bv && Tolt());
+}
+
+// Consumes digits and adds them to m. It stops adding once m is past the
+// limit, which keeps the sum small, but goes on consuming.
+void Jegyek(std::uint64_t& m)
+{
+    std::uint64_t e = m;
+    do {
+        std::size_t k = bp;
+        while (k < bv && Jegy(static_cast<unsigned char>(bbuf[k]))) {
+            if (e <= hatar) {
+                e = e * 10 + static_cast<std::uint64_t>(bbuf[k] - '0');
+            }
+            ++k;
+        }
+        bp = k;
+    } while (bp == bv && Tolt());
+    m = e;
+}
+
 // Reads one decimal integer, consuming no byte past its last digit, so that
 // input after the tenth value stays unread.
 void Olvas(std::int32_t& v, hiba& h)
 {
+    Atugor();
     int c = Nez();
-    while (Ures(c)) {
-        Lep();
-        c = Nez();
-    }
     if (c == semmi) {
         h = bhiba != 0 ? hiba::olvas : hiba::vege;
         return;
@@ -215,17 +246,8 @@ void Olvas(std::int32_t& v, hiba& h)
         h = bhiba != 0 ? hiba::olvas : hiba::nemszam;
         return;
     }
-    // Past 2^31 the value is out of range whatever follows; stopping there
-    // keeps the sum small, while the rest of the digits are still consumed.
-    constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
     std::uint64_t m = 0;
-    do {
-        if (m <= hatar) {
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        Lep();
-        c = Nez();
-    } while (Jegy(c));
+    Jegyek(m);
     // A failed read may have cut the number short: its value is unknown.
     if (bhiba != 0) {
         h = hiba::olvas;
