@@ -471,5 +471,33 @@ class LongInput(unittest.TestCase):
                 self.assertLess(peak - base, 1024, "peak memory grew with the input")
 
 
+class Install(unittest.TestCase):
+    """What `cmake --install` leaves under a prefix works from there."""
+
+    def test_installed_program_and_manual_page(self):
+        env = os.environ
+        with tempfile.TemporaryDirectory() as prefix:
+            r = subprocess.run(
+                [env["CMAKE_COMMAND"], "--install", env["BUILD_DIR"], "--prefix", prefix],
+                capture_output=True, timeout=TIMEOUT,
+            )
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+            exe = os.path.join(prefix, env["INSTALL_BINDIR"], "farthest-pair")
+            r = subprocess.run([exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
+            self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
+
+            page = os.path.join(prefix, env["INSTALL_MANDIR"], "man1", "farthest-pair.1")
+            r = subprocess.run(
+                ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
+                env={"PATH": env["PATH"], "LC_ALL": "C", "MANPAGER": "cat", "MANWIDTH": "80"},
+            )
+            self.assertEqual((r.stderr, r.returncode), (b"", 0))
+            self.assertIn(
+                b"\nNAME\n     farthest-pair -- name the two of five points that lie farthest apart\n",
+                r.stdout,
+            )
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
