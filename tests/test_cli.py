@@ -392,54 +392,50 @@ class Interactive(unittest.TestCase):
             for f in (p.stdin, p.stdout, p.stderr):
                 f.close()
 
-    def test_pseudo_terminal(self):
+    def at_terminal(self):
+        """Starts the program on a new pseudo-terminal; returns the process,
+        the terminal's master side and its settings."""
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[3] &= ~termios.ECHO  # only the program's own output is read back
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
         p = subprocess.Popen([EXE], stdin=slave, stdout=slave, stderr=subprocess.PIPE)
         os.close(slave)
-        try:
 
-            def finish():
-                self.assertEqual(p.wait(timeout=self.STEP), 0)
-                self.assertEqual(p.stderr.read(), b"")
-
-            # The terminal turns each line feed into carriage return and line feed.
-            self.converse(master, lambda b: os.write(master, b), finish, b"\r\n")
-        finally:
+        def stop():
             p.kill()
             p.wait()
             p.stderr.close()
             os.close(master)
+
+        self.addCleanup(stop)
+        return p, master, attrs
+
+    def test_pseudo_terminal(self):
+        p, master, _ = self.at_terminal()
+
+        def finish():
+            self.assertEqual(p.wait(timeout=self.STEP), 0)
+            self.assertEqual(p.stderr.read(), b"")
+
+        # The terminal turns each line feed into carriage return and line feed.
+        self.converse(master, lambda b: os.write(master, b), finish, b"\r\n")
 
     def test_end_of_file_after_digits_at_a_terminal(self):
         # 5 and Ctrl-D twice: the first ends the line, the second is end of
         # file. The run must end at the next prompt without further input.
-        master, slave = pty.openpty()
-        attrs = termios.tcgetattr(slave)
-        attrs[3] &= ~termios.ECHO
-        termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        p = subprocess.Popen([EXE], stdin=slave, stdout=slave, stderr=subprocess.PIPE)
-        os.close(slave)
-        try:
-            got = self.read_until(master, b"", len(PROMPTS[0]))
-            self.assertEqual(got, PROMPTS[0])
-            eof = attrs[6][termios.VEOF]
-            os.write(master, b"5" + eof + eof)
-            status = p.wait(timeout=self.STEP)
-            want = PROMPTS[0] + PROMPTS[1] + b"\r\n"
-            got = self.read_until(master, got, len(want))
-            self.assertEqual(
-                (got, p.stderr.read(), status),
-                (want, b"farthest-pair: 0.pont y: end of input\n", 1),
-            )
-        finally:
-            p.kill()
-            p.wait()
-            p.stderr.close()
-            os.close(master)
-
+        p, master, attrs = self.at_terminal()
+        got = self.read_until(master, b"", len(PROMPTS[0]))
+        self.assertEqual(got, PROMPTS[0])
+        eof = attrs[6][termios.VEOF]
+        os.write(master, b"5" + eof + eof)
+        status = p.wait(timeout=self.STEP)
+        want = PROMPTS[0] + PROMPTS[1] + b"\r\n"
+        got = self.read_until(master, got, len(want))
+        self.assertEqual(
+            (got, p.stderr.read(), status),
+            (want, b"farthest-pair: 0.pont y: end of input\n", 1),
+        )
 
 class LongInput(unittest.TestCase):
     SIZE = 16 * 1024 * 1024
