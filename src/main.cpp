@@ -1,10 +1,10 @@
 // farthest-pair: reads five points from the console and names the two that
 // lie farthest apart.
 //
-// The console goes straight through read(2) and write(2): so every error
-// arrives with the system's reason, end of input is seen once and for all,
-// read-ahead can be handed back to a seekable input, and the program starts
-// without the cost of libstdc++'s streams.
+// The console goes straight through read(2) and write(2), so that every error
+// comes with the system's reason, end of input is final, what was read ahead
+// can be handed back to a seekable input, and start-up costs no more than the
+// C library's.
 
 #include <unistd.h>
 
