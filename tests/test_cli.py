@@ -39,8 +39,11 @@ SAMPLE_OUT = (
 
 
 def run(stdin, args=(), **kw):
+    """Runs the program on stdin: bytes to feed it, or a file or descriptor to
+    hand over as it is (None inherits this process's own)."""
+    feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
     return subprocess.run(
-        [EXE, *args], input=stdin, capture_output=True, timeout=TIMEOUT, **kw
+        [EXE, *args], capture_output=True, timeout=TIMEOUT, **feed, **kw
     )
 
 
@@ -209,9 +212,7 @@ class ReadErrors(unittest.TestCase):
             with self.subTest(name):
                 fd = make_stdin() if make_stdin else None
                 try:
-                    r = subprocess.run(
-                        [EXE], stdin=fd, capture_output=True, timeout=TIMEOUT, **kw
-                    )
+                    r = run(fd, **kw)
                 finally:
                     if fd is not None:
                         os.close(fd)
@@ -297,9 +298,6 @@ class OutputErrors(unittest.TestCase):
 class Offsets(unittest.TestCase):
     """A seekable input is left just past the last byte the run consumed."""
 
-    def run_on(self, f):
-        return subprocess.run([EXE], stdin=f, capture_output=True, timeout=TIMEOUT)
-
     def test_offset_after_one_run(self):
         gap = b" \n" * (1 << 19)  # 1 MiB: longer than any read buffer
         spread = gap.join(SAMPLE.split())
@@ -317,7 +315,7 @@ class Offsets(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryFile() as f:
                 f.write(data)
                 f.seek(0)
-                r = self.run_on(f)
+                r = run(f)
                 self.assertEqual(
                     (os.lseek(f.fileno(), 0, os.SEEK_CUR), r.returncode), (offset, status)
                 )
@@ -327,7 +325,7 @@ class Offsets(unittest.TestCase):
         with tempfile.TemporaryFile() as f:
             f.write(SAMPLE + b"\n" + second + b"\nrest\n")
             f.seek(0)
-            first_run, second_run = self.run_on(f), self.run_on(f)
+            first_run, second_run = run(f), run(f)
             rest = f.read()
         self.assertEqual((first_run.stdout, first_run.stderr, first_run.returncode), (SAMPLE_OUT, b"", 0))
         self.assertEqual(
@@ -436,6 +434,7 @@ class Interactive(unittest.TestCase):
             (got, p.stderr.read(), status),
             (want, b"farthest-pair: 0.pont y: end of input\n", 1),
         )
+
 
 class LongInput(unittest.TestCase):
     SIZE = 16 * 1024 * 1024
