@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,8 +28,13 @@ constexpr std::int32_t db = 5;
 using lista = std::array<pont, db>;
 
 // A squared distance of two 32-bit points can reach 2 * (2^32 - 1)^2, which
-// needs 65 bits.
-__extension__ using ntav = unsigned __int128;
+// needs 65 bits: each square fits in 64, and only their sum carries into a
+// 65th. Members compare in order, so `felso` decides first.
+struct ntav {
+    std::uint32_t felso;
+    std::uint64_t also;
+    friend auto operator<=>(const ntav&, const ntav&) = default;
+};
 
 enum class hiba { nincs, vege, nemszam, tartomany, olvas };
 
@@ -99,15 +105,27 @@ void Tesz(sor& s, std::size_t& n, std::string_view t)
     n += k;
 }
 
+// Divides v by 10 and returns the remainder: long division on 32-bit
+// halves, so that each step's dividend fits in 64 bits.
+std::uint32_t Oszt(ntav& v)
+{
+    std::uint64_t r = v.felso % 10U;
+    v.felso /= 10U;
+    const std::uint64_t fent = (r << 32U) | (v.also >> 32U);
+    r = fent % 10U;
+    const std::uint64_t lent = (r << 32U) | (v.also & 0xFFFFFFFFU);
+    v.also = ((fent / 10U) << 32U) | (lent / 10U);
+    return static_cast<std::uint32_t>(lent % 10U);
+}
+
 // Integers in plain decimal; the widest is a squared distance.
 void Szam(sor& s, std::size_t& n, ntav v)
 {
-    std::array<char, 39> jegy{};
+    std::array<char, 20> jegy{};
     std::size_t k = jegy.size();
     do {
-        jegy[--k] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
+        jegy[--k] = static_cast<char>('0' + Oszt(v));
+    } while (v != ntav{});
     Tesz(s, n, std::string_view(jegy.data() + k, jegy.size() - k));
 }
 
@@ -145,14 +163,15 @@ std::uint64_t Kul(std::int32_t a, std::int32_t b)
 
 void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& pz)
 {
-    h = 0;
+    h = {};
     pz = i + 1;
     const pont& a = t[static_cast<std::size_t>(i)];
     for (std::int32_t j = i + 1; j < n; ++j) {
         const pont& b = t[static_cast<std::size_t>(j)];
-        const ntav dx = Kul(a.x, b.x);
-        const ntav dy = Kul(a.y, b.y);
-        const ntav tv = dx * dx + dy * dy;
+        const std::uint64_t dx = Kul(a.x, b.x);
+        const std::uint64_t dy = Kul(a.y, b.y);
+        const std::uint64_t also = dx * dx + dy * dy;  // wraps past 2^64
+        const ntav tv{also < dx * dx ? 1U : 0U, also};
         if (h < tv) {
             h = tv;
             pz = j;
@@ -168,11 +187,11 @@ void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& 
 
 void Feladat(std::int32_t n, std::int32_t& p1, std::int32_t& p2, const lista& t)
 {
-    ntav max = 0;
+    ntav max{};
     p1 = 0;
     p2 = 1;
     for (std::int32_t i = 0; i < n - 1; ++i) {
-        ntav h = 0;
+        ntav h{};
         std::int32_t pz = 0;
         Tav(i, n, t, h, pz);
         if (h > max) {
@@ -286,7 +305,7 @@ void Indok(sor& s, std::size_t& n, hiba h)
 
 void Kerdes(sor& s, std::size_t& n, std::int32_t i, char tengely)
 {
-    Szam(s, n, static_cast<ntav>(i));
+    Szam(s, n, ntav{0, static_cast<std::uint64_t>(i)});
     Tesz(s, n, ".pont ");
     Tesz(s, n, std::string_view(&tengely, 1));
     Tesz(s, n, ":");
@@ -337,9 +356,9 @@ int main()
     Feladat(db, pont1, pont2, t);
     sor s{};
     std::size_t n = 0;
-    Szam(s, n, static_cast<ntav>(pont1));
+    Szam(s, n, ntav{0, static_cast<std::uint64_t>(pont1)});
     Tesz(s, n, ",");
-    Szam(s, n, static_cast<ntav>(pont2));
+    Szam(s, n, ntav{0, static_cast<std::uint64_t>(pont2)});
     Tesz(s, n, "\n");
     Ir(s, n);
 

@@ -57,6 +57,22 @@ def values(*vs):
     return " ".join(str(v) for v in vs).encode()
 
 
+def exact(p):
+    """Trace values and pair for points p. Python's integers do not wrap, so
+    this model is exact."""
+    traces, best, pair = [], 0, (0, 1)
+    for i in range(4):
+        h, pz = 0, i + 1
+        for j in range(i + 1, 5):
+            d = (p[i][0] - p[j][0]) ** 2 + (p[i][1] - p[j][1]) ** 2
+            if d > h:
+                h, pz = d, j
+        traces.append(h)
+        if h > best:
+            best, pair = h, (i, pz)
+    return traces, pair
+
+
 def failed(at, reason):
     """Standard output, standard error and status of a run whose read for
     prompt number `at` failed for `reason`."""
@@ -98,21 +114,31 @@ class Search(unittest.TestCase):
             with self.subTest(name):
                 self.assertDialogue(stdin, traces, pair)
 
-    def test_random_extremes_against_exact_model(self):
-        # Python's integers do not wrap, so this model is exact.
-        def model(p):
-            traces, best, pair = [], 0, (0, 1)
-            for i in range(4):
-                h, pz = 0, i + 1
-                for j in range(i + 1, 5):
-                    d = (p[i][0] - p[j][0]) ** 2 + (p[i][1] - p[j][1]) ** 2
-                    if d > h:
-                        h, pz = d, j
-                traces.append(h)
-                if h > best:
-                    best, pair = h, (i, pz)
-            return traces, pair
+    def test_distances_past_64_bits(self):
+        # Faults of a 65-bit sum: a lost carry, a comparison of one half only,
+        # a tie broken the wrong way. Traces come from the exact model.
+        a, b = 3 * 2**29, 2**29  # differences 3 * 2^30 and 2^30
+        big = [(-a, -a), (a, a)]  # 2^64 + 2^61 apart
+        below, above = (2**32 - 1) ** 2 + 92681**2, (2**32 - 1) ** 2 + 92682**2
+        cases = [
+            ("the largest distance on both diagonals",
+             [(LOW, LOW), (HIGH, HIGH), (LOW, HIGH), (HIGH, LOW), (0, 0)], (0, 1), 2 * (2**32 - 1) ** 2),
+            ("equal low 64 bits, 2^61 and 2^64 + 2^61",
+             [(-b, -b), (b, b), *big, (0, 0)], (2, 3), 2**64 + 2**61),
+            ("above 2^64, differing in the low bits", [*big, (-a, -a - 1), (a, a), (0, 0)],
+             (1, 2), 2**64 + 2**61 + 2 * 3 * 2**30 + 1),
+            ("a tie above 2^64, within and between anchors", [*big, *big, (0, 0)], (0, 1), 2**64 + 2**61),
+            ("just below and just above 2^64",
+             [(LOW, 0), (HIGH, 92681), (LOW, 0), (HIGH, 92682), (0, 0)], (0, 3), above),
+        ]
+        self.assertEqual((below, above), (2**64 - 166830, 2**64 + 18533))
+        for name, points, pair, largest in cases:
+            with self.subTest(name):
+                traces, model_pair = exact(points)
+                self.assertEqual((model_pair, max(traces)), (pair, largest))
+                self.assertDialogue(values(*[c for xy in points for c in xy]), traces, pair)
 
+    def test_random_extremes_against_exact_model(self):
         rng = random.Random(20261220)
         pool = [LOW, LOW + 1, -65537, -1, 0, 1, 65536, HIGH - 1, HIGH]
         for _ in range(100):
@@ -121,7 +147,7 @@ class Search(unittest.TestCase):
                 for _ in range(5)
             ]
             with self.subTest(points=p):
-                self.assertDialogue(values(*[c for xy in p for c in xy]), *model(p))
+                self.assertDialogue(values(*[c for xy in p for c in xy]), *exact(p))
 
 
 class InputForms(unittest.TestCase):
@@ -319,6 +345,20 @@ class Offsets(unittest.TestCase):
                 self.assertEqual(
                     (os.lseek(f.fileno(), 0, os.SEEK_CUR), r.returncode), (offset, status)
                 )
+
+    def test_offset_past_4_gib(self):
+        # A sparse file: the hole costs no disk. A 32-bit off_t could not hold
+        # the offset to give the read-ahead back.
+        start = (4 << 30) + 7
+        with tempfile.TemporaryFile() as f:
+            f.seek(start)
+            f.write(SAMPLE + b" rest")
+            f.seek(start)
+            r = run(f)
+            self.assertEqual(
+                (r.stdout, r.stderr, r.returncode, os.lseek(f.fileno(), 0, os.SEEK_CUR)),
+                (SAMPLE_OUT, b"", 0, start + len(SAMPLE)),
+            )
 
     def test_two_runs_read_two_point_sets_from_one_file(self):
         second = values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0)
