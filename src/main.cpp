@@ -5,6 +5,77 @@
 // comes with the system's reason, end of input is final, what was read ahead
 // can be handed back to a seekable input, and start-up costs no more than the
 // C library's.
+//
+// The names are Hungarian. Those of the search (pont, Tav, Feladat, and i, j,
+// n, t, h, tv, pz, max, p1, p2, pont1, pont2) are the design's; the rest:
+//
+//   a, b        the two coordinates that Kul subtracts
+//   also        the low 64 bits of a squared distance
+//   Atugor      skips white space
+//   baj         why a read failed
+//   be          standard input, as read so far
+//   Beker       asks for one coordinate and reads it
+//   blokk       the block of input last read
+//   blokkmeret  how much one read(2) asks for
+//   c           one byte of input, or semmi
+//   d           the difference of a and b
+//   db          how many points there are
+//   dx, dy      the differences of two points in x and in y
+//   feher       the white-space bytes
+//   felso       the bits of a squared distance above the low 64
+//   fent, lent  the upper and lower dividends of one division
+//   fer         how much of a text fits in a line
+//   hatar       past this, a number is out of range whatever follows
+//   hiba        the kinds of failed read: nincs (none), vege (end of input),
+//               nemszam (not a number), tartomany (out of range),
+//               rendszer (the system refused the read)
+//   hibakod     the errno of the call that failed
+//   horgony     the anchor point of a scan
+//   hossz       a length in bytes
+//   Indok       appends why a read failed to a line
+//   Ir          writes one line to standard output
+//   irt         how many bytes write(2) took
+//   Jegy        tells whether a byte is a digit
+//   Jegyek      consumes the digits of a number
+//   jel         the bytes of a line
+//   Jelez       writes one diagnostic line to standard error
+//   k           an index into a block or a line
+//   kapott      how many bytes read(2) gave
+//   Kerdes      appends a prompt, such as "3.pont y:", to a line
+//   ki          standard output, as written so far
+//   kifogyott   input has ended and is never read again
+//   kimenet     the type of ki
+//   kov         the index of the next byte of the block not yet consumed
+//   Kul         the absolute difference of two coordinates
+//   Lep         consumes the byte that Nez showed
+//   lista       the list of points
+//   m           the magnitude of the number being read
+//   m64         m as a signed number
+//   neg         the number being read has a minus sign
+//   Nez         shows the next byte without consuming it
+//   ntav        a squared distance, 65 bits
+//   Olvas       reads one integer
+//   olvaso      the type of be
+//   Oszt        divides a squared distance by ten
+//   p           the point whose coordinates are being read
+//   r           the remainder of a division
+//   s           a line of output
+//   semmi       no byte: input has ended or failed
+//   sor         the type of a line of output
+//   Szam        appends a number in decimal to a line
+//   szamjegyek  the digit bytes
+//   szoveg      a piece of text
+//   tar         where a number's digits are built, last first
+//   tars        the partner point that a scan measures against the anchor
+//   Tavsor      writes the trace line of one anchor
+//   tele        how many bytes of the block read(2) filled
+//   tengely     the axis of a coordinate, 'x' or 'y'
+//   Tesz        appends text to a line
+//   Tolt        reads the next block
+//   uzenet      the text of a diagnostic
+//   v           a coordinate as read
+//   Visszaad    gives what was read ahead back to a seekable input
+//   zar         the line end that closes a prompt's line
 
 #include <unistd.h>
 
@@ -18,6 +89,8 @@
 #include <string_view>
 
 namespace {
+
+// ---- The points and the search
 
 struct pont {
     std::int32_t x;
@@ -33,126 +106,10 @@ using lista = std::array<pont, db>;
 struct ntav {
     std::uint32_t felso;
     std::uint64_t also;
-    friend auto operator<=>(const ntav&, const ntav&) = default;
+    // clang-tidy 14 takes the 0 that a defaulted <=> compares with for a
+    // null pointer.
+    friend auto operator<=>(const ntav&, const ntav&) = default;  // NOLINT(modernize-use-nullptr)
 };
-
-enum class hiba { nincs, vege, nemszam, tartomany, olvas };
-
-// Standard input, read a block at a time. Bytes before `bp` are consumed; the
-// ones from `bp` to `bv` were read ahead.
-std::array<char, std::size_t{1} << 16U> bbuf;
-std::size_t bp = 0;
-std::size_t bv = 0;
-bool bvege = false;  // once input has ended it is never asked again
-int bhiba = 0;       // errno of the read that failed
-
-constexpr int semmi = -1;  // no byte: input has ended or failed
-
-bool Tolt()
-{
-    if (bvege || bhiba != 0) {
-        return false;
-    }
-    ssize_t n = 0;
-    do {
-        n = read(STDIN_FILENO, bbuf.data(), bbuf.size());
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        if (n == 0) {
-            bvege = true;
-        } else {
-            bhiba = errno;
-        }
-        return false;
-    }
-    bp = 0;
-    bv = static_cast<std::size_t>(n);
-    return true;
-}
-
-// The next byte of input, left unconsumed.
-int Nez()
-{
-    if (bp == bv && !Tolt()) {
-        return semmi;
-    }
-    return static_cast<unsigned char>(bbuf[bp]);
-}
-
-void Lep()
-{
-    ++bp;
-}
-
-// Leaves a seekable input just past the last byte consumed, so that whoever
-// reads the file next starts there. On a pipe or terminal lseek fails, and
-// what was read ahead is gone, as with any buffered reader.
-void Visszaad()
-{
-    if (bv > bp) {
-        static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(bv - bp), SEEK_CUR));
-        bp = bv;
-    }
-}
-
-// One line of output, built whole so that it goes out in one write.
-using sor = std::array<char, 256>;
-
-void Tesz(sor& s, std::size_t& n, std::string_view t)
-{
-    const std::size_t k = std::min(t.size(), s.size() - n);
-    std::copy_n(t.data(), k, s.data() + n);
-    n += k;
-}
-
-// Divides v by 10 and returns the remainder: long division on 32-bit
-// halves, so that each step's dividend fits in 64 bits.
-std::uint32_t Oszt(ntav& v)
-{
-    std::uint64_t r = v.felso % 10U;
-    v.felso /= 10U;
-    const std::uint64_t fent = (r << 32U) | (v.also >> 32U);
-    r = fent % 10U;
-    const std::uint64_t lent = (r << 32U) | (v.also & 0xFFFFFFFFU);
-    v.also = ((fent / 10U) << 32U) | (lent / 10U);
-    return static_cast<std::uint32_t>(lent % 10U);
-}
-
-// Integers in plain decimal; the widest is a squared distance.
-void Szam(sor& s, std::size_t& n, ntav v)
-{
-    std::array<char, 20> jegy{};
-    std::size_t k = jegy.size();
-    do {
-        jegy[--k] = static_cast<char>('0' + Oszt(v));
-    } while (v != ntav{});
-    Tesz(s, n, std::string_view(jegy.data() + k, jegy.size() - k));
-}
-
-int khiba = 0;  // errno of the first write to standard output that failed
-
-// Writes at once, unbuffered: a prompt must be visible before the read that
-// follows it, and every line ends with a flush. Once a write has failed,
-// nothing more is written.
-void Ir(const sor& s, std::size_t n)
-{
-    std::size_t k = 0;
-    while (khiba == 0 && k < n) {
-        const ssize_t w = write(STDOUT_FILENO, s.data() + k, n - k);
-        if (w >= 0) {
-            k += static_cast<std::size_t>(w);
-        } else if (errno != EINTR) {
-            khiba = errno;
-        }
-    }
-}
-
-// A diagnostic line. Should standard error fail too, there is nowhere left to
-// say so.
-void Jelez(const sor& s, std::size_t n)
-{
-    static_cast<void>(write(STDERR_FILENO, s.data(), n));
-}
 
 // |a - b| needs 33 bits.
 std::uint64_t Kul(std::int32_t a, std::int32_t b)
@@ -161,15 +118,17 @@ std::uint64_t Kul(std::int32_t a, std::int32_t b)
     return static_cast<std::uint64_t>(d < 0 ? -d : d);
 }
 
+void Tavsor(const ntav& h);  // with the writer, below
+
 void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& pz)
 {
     h = {};
     pz = i + 1;
-    const pont& a = t[static_cast<std::size_t>(i)];
+    const pont& horgony = t[static_cast<std::size_t>(i)];
     for (std::int32_t j = i + 1; j < n; ++j) {
-        const pont& b = t[static_cast<std::size_t>(j)];
-        const std::uint64_t dx = Kul(a.x, b.x);
-        const std::uint64_t dy = Kul(a.y, b.y);
+        const pont& tars = t[static_cast<std::size_t>(j)];
+        const std::uint64_t dx = Kul(horgony.x, tars.x);
+        const std::uint64_t dy = Kul(horgony.y, tars.y);
         const std::uint64_t also = dx * dx + dy * dy;  // wraps past 2^64
         const ntav tv{also < dx * dx ? 1U : 0U, also};
         if (h < tv) {
@@ -177,12 +136,7 @@ void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& 
             pz = j;
         }
     }
-    sor s{};
-    std::size_t k = 0;
-    Tesz(s, k, "tav:");
-    Szam(s, k, h);
-    Tesz(s, k, "\n");
-    Ir(s, k);
+    Tavsor(h);
 }
 
 void Feladat(std::int32_t n, std::int32_t& p1, std::int32_t& p2, const lista& t)
@@ -202,9 +156,63 @@ void Feladat(std::int32_t n, std::int32_t& p1, std::int32_t& p2, const lista& t)
     }
 }
 
-bool Ures(int c)
+// ---- The reader of standard input
+
+constexpr std::size_t blokkmeret = std::size_t{1} << 16U;
+
+// Bytes of the block before `kov` are consumed; those from `kov` to `tele`
+// were read ahead. A NUL always stands at `tele`, so that the scans stop at
+// the block's end without a bound of their own.
+struct olvaso {
+    std::array<char, blokkmeret + 1> blokk;
+    std::size_t kov;
+    std::size_t tele;
+    bool kifogyott;
+    int hibakod;
+};
+
+olvaso be{};
+
+constexpr int semmi = -1;  // below every byte value
+
+// A NUL is neither, so the sentinel ends both scans.
+constexpr const char* feher = " \t\n\v\f\r";
+constexpr const char* szamjegyek = "0123456789";
+
+bool Tolt()
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    if (be.kifogyott || be.hibakod != 0) {
+        return false;
+    }
+    ssize_t kapott = 0;
+    do {
+        kapott = read(STDIN_FILENO, be.blokk.data(), blokkmeret);
+    } while (kapott < 0 && errno == EINTR);
+    if (kapott <= 0) {
+        if (kapott == 0) {
+            be.kifogyott = true;
+        } else {
+            be.hibakod = errno;
+        }
+        return false;
+    }
+    be.kov = 0;
+    be.tele = static_cast<std::size_t>(kapott);
+    be.blokk[be.tele] = '\0';
+    return true;
+}
+
+int Nez()
+{
+    if (be.kov == be.tele && !Tolt()) {
+        return semmi;
+    }
+    return static_cast<unsigned char>(be.blokk[be.kov]);
+}
+
+void Lep()
+{
+    ++be.kov;
 }
 
 bool Jegy(int c)
@@ -212,48 +220,41 @@ bool Jegy(int c)
     return c >= '0' && c <= '9';
 }
 
-// Past 2^31 a number is out of range whatever digits follow.
-constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
-
-// Consumes white space. The loop works on the block with the position held
-// in a local, so that a long run costs little.
+// The C library's strspn scans a long run far faster than a loop over bytes.
 void Atugor()
 {
     do {
-        std::size_t k = bp;
-        while (k < bv && Ures(static_cast<unsigned char>(bbuf[k]))) {
-            ++k;
-        }
-        bp = k;
-    } while (bp == bv && Tolt());
+        be.kov += std::strspn(be.blokk.data() + be.kov, feher);
+    } while (be.kov == be.tele && Tolt());
 }
 
-// Consumes digits and adds them to m. It stops adding once m is past the
-// limit, which keeps the sum small, but goes on consuming.
+// Past 2^31 a number is out of range whatever digits follow.
+constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
+
+// Consumes digits and adds them to m until m passes the limit; the rest are
+// consumed unseen. Leading zeros add nothing, so they are only skipped.
 void Jegyek(std::uint64_t& m)
 {
-    std::uint64_t e = m;
     do {
-        std::size_t k = bp;
-        while (k < bv && Jegy(static_cast<unsigned char>(bbuf[k]))) {
-            if (e <= hatar) {
-                e = e * 10 + static_cast<std::uint64_t>(bbuf[k] - '0');
-            }
-            ++k;
+        const char* szoveg = be.blokk.data() + be.kov;
+        std::size_t k = m == 0 ? std::strspn(szoveg, "0") : 0;
+        const std::size_t hossz = k + std::strspn(szoveg + k, szamjegyek);
+        for (; k < hossz && m <= hatar; ++k) {
+            m = m * 10 + static_cast<std::uint64_t>(szoveg[k] - '0');
         }
-        bp = k;
-    } while (bp == bv && Tolt());
-    m = e;
+        be.kov += hossz;
+    } while (be.kov == be.tele && Tolt());
 }
 
-// Reads one decimal integer, consuming no byte past its last digit, so that
-// input after the tenth value stays unread.
-void Olvas(std::int32_t& v, hiba& h)
+enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
+
+// Reads one decimal integer, consuming no byte past its last digit.
+void Olvas(std::int32_t& v, hiba& baj)
 {
     Atugor();
     int c = Nez();
     if (c == semmi) {
-        h = bhiba != 0 ? hiba::olvas : hiba::vege;
+        baj = be.hibakod != 0 ? hiba::rendszer : hiba::vege;
         return;
     }
     const bool neg = c == '-';
@@ -262,78 +263,171 @@ void Olvas(std::int32_t& v, hiba& h)
         c = Nez();
     }
     if (!Jegy(c)) {
-        h = bhiba != 0 ? hiba::olvas : hiba::nemszam;
+        baj = be.hibakod != 0 ? hiba::rendszer : hiba::nemszam;
         return;
     }
     std::uint64_t m = 0;
     Jegyek(m);
     // A failed read may have cut the number short: its value is unknown.
-    if (bhiba != 0) {
-        h = hiba::olvas;
+    if (be.hibakod != 0) {
+        baj = hiba::rendszer;
         return;
     }
     if (m > (neg ? hatar : hatar - 1)) {
-        h = hiba::tartomany;
+        baj = hiba::tartomany;
         return;
     }
-    const auto s = static_cast<std::int64_t>(m);
-    v = static_cast<std::int32_t>(neg ? -s : s);
-    h = hiba::nincs;
+    const auto m64 = static_cast<std::int64_t>(m);
+    v = static_cast<std::int32_t>(neg ? -m64 : m64);
+    baj = hiba::nincs;
 }
 
-// Why a read failed.
-void Indok(sor& s, std::size_t& n, hiba h)
+// Leaves a seekable input just past the last byte consumed, so that whoever
+// reads the file next starts there. On a pipe or terminal lseek fails, and
+// what was read ahead is gone, as with any buffered reader.
+void Visszaad()
 {
-    switch (h) {
+    if (be.tele > be.kov) {
+        static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(be.tele - be.kov), SEEK_CUR));
+        be.kov = be.tele;
+    }
+}
+
+// ---- The writer of standard output
+
+// One line, built whole so that it goes out in one write.
+struct sor {
+    std::array<char, 256> jel;
+    std::size_t hossz;
+};
+
+void Tesz(sor& s, std::string_view szoveg)
+{
+    const std::size_t fer = std::min(szoveg.size(), s.jel.size() - s.hossz);
+    std::copy_n(szoveg.data(), fer, s.jel.data() + s.hossz);
+    s.hossz += fer;
+}
+
+// Divides v by ten and returns the remainder: long division on 32-bit
+// halves, so that each step's dividend fits in 64 bits.
+std::uint32_t Oszt(ntav& v)
+{
+    std::uint64_t r = v.felso % 10U;
+    v.felso /= 10U;
+    const std::uint64_t fent = (r << 32U) | (v.also >> 32U);
+    r = fent % 10U;
+    const std::uint64_t lent = (r << 32U) | (v.also & 0xFFFFFFFFU);
+    v.also = ((fent / 10U) << 32U) | (lent / 10U);
+    return static_cast<std::uint32_t>(lent % 10U);
+}
+
+void Szam(sor& s, ntav v)
+{
+    std::array<char, 20> tar{};
+    std::size_t k = tar.size();
+    do {
+        tar[--k] = static_cast<char>('0' + Oszt(v));
+    } while (v != ntav{});
+    Tesz(s, std::string_view(tar.data() + k, tar.size() - k));
+}
+
+void Szam(sor& s, std::int32_t i)
+{
+    Szam(s, ntav{0, static_cast<std::uint64_t>(i)});
+}
+
+struct kimenet {
+    int hibakod;
+};
+
+kimenet ki{};
+
+// Writes at once, unbuffered: a prompt must be visible before the read that
+// follows it, and every line ends with a flush. Once a write has failed,
+// nothing more is written.
+void Ir(const sor& s)
+{
+    std::size_t k = 0;
+    while (ki.hibakod == 0 && k < s.hossz) {
+        const ssize_t irt = write(STDOUT_FILENO, s.jel.data() + k, s.hossz - k);
+        if (irt >= 0) {
+            k += static_cast<std::size_t>(irt);
+        } else if (errno != EINTR) {
+            ki.hibakod = errno;
+        }
+    }
+}
+
+void Tavsor(const ntav& h)
+{
+    sor s{};
+    Tesz(s, "tav:");
+    Szam(s, h);
+    Tesz(s, "\n");
+    Ir(s);
+}
+
+// Should standard error fail too, there is nowhere left to say so.
+void Jelez(const sor& uzenet)
+{
+    sor s{};
+    Tesz(s, "farthest-pair: ");
+    Tesz(s, std::string_view(uzenet.jel.data(), uzenet.hossz));
+    Tesz(s, "\n");
+    static_cast<void>(write(STDERR_FILENO, s.jel.data(), s.hossz));
+}
+
+// ---- The dialogue
+
+void Kerdes(sor& s, std::int32_t i, char tengely)
+{
+    Szam(s, i);
+    Tesz(s, ".pont ");
+    Tesz(s, std::string_view(&tengely, 1));
+    Tesz(s, ":");
+}
+
+void Indok(sor& s, hiba baj)
+{
+    switch (baj) {
     case hiba::vege:
-        Tesz(s, n, "end of input");
+        Tesz(s, "end of input");
         break;
     case hiba::nemszam:
-        Tesz(s, n, "not an integer");
+        Tesz(s, "not an integer");
         break;
     case hiba::tartomany:
-        Tesz(s, n, "out of range (-2147483648 to 2147483647)");
+        Tesz(s, "out of range (-2147483648 to 2147483647)");
         break;
-    case hiba::olvas:
-        Tesz(s, n, "read error: ");
-        Tesz(s, n, std::strerror(bhiba));
+    case hiba::rendszer:
+        Tesz(s, "read error: ");
+        Tesz(s, std::strerror(be.hibakod));
         break;
     case hiba::nincs:
         break;
     }
 }
 
-void Kerdes(sor& s, std::size_t& n, std::int32_t i, char tengely)
-{
-    Szam(s, n, ntav{0, static_cast<std::uint64_t>(i)});
-    Tesz(s, n, ".pont ");
-    Tesz(s, n, std::string_view(&tengely, 1));
-    Tesz(s, n, ":");
-}
-
-// Prompts for one coordinate and reads it. A failed read ends the dialogue:
-// the prompt's line is closed and the reason goes to standard error.
+// A failed read ends the dialogue: the prompt's line is closed and the
+// reason goes to standard error.
 bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
     sor s{};
-    std::size_t n = 0;
-    Kerdes(s, n, i, tengely);
-    Ir(s, n);
-    hiba h = hiba::nincs;
-    Olvas(v, h);
-    if (h == hiba::nincs) {
+    Kerdes(s, i, tengely);
+    Ir(s);
+    hiba baj = hiba::nincs;
+    Olvas(v, baj);
+    if (baj == hiba::nincs) {
         return true;
     }
-    n = 0;
-    Tesz(s, n, "\n");
-    Ir(s, n);
-    n = 0;
-    Tesz(s, n, "farthest-pair: ");
-    Kerdes(s, n, i, tengely);
-    Tesz(s, n, " ");
-    Indok(s, n, h);
-    Tesz(s, n, "\n");
-    Jelez(s, n);
+    sor zar{};
+    Tesz(zar, "\n");
+    Ir(zar);
+    sor uzenet{};
+    Kerdes(uzenet, i, tengely);
+    Tesz(uzenet, " ");
+    Indok(uzenet, baj);
+    Jelez(uzenet);
     return false;
 }
 
@@ -355,19 +449,17 @@ int main()
     std::int32_t pont2 = 0;
     Feladat(db, pont1, pont2, t);
     sor s{};
-    std::size_t n = 0;
-    Szam(s, n, ntav{0, static_cast<std::uint64_t>(pont1)});
-    Tesz(s, n, ",");
-    Szam(s, n, ntav{0, static_cast<std::uint64_t>(pont2)});
-    Tesz(s, n, "\n");
-    Ir(s, n);
+    Szam(s, pont1);
+    Tesz(s, ",");
+    Szam(s, pont2);
+    Tesz(s, "\n");
+    Ir(s);
 
-    if (khiba != 0) {
-        n = 0;
-        Tesz(s, n, "farthest-pair: write error: ");
-        Tesz(s, n, std::strerror(khiba));
-        Tesz(s, n, "\n");
-        Jelez(s, n);
+    if (ki.hibakod != 0) {
+        sor uzenet{};
+        Tesz(uzenet, "write error: ");
+        Tesz(uzenet, std::strerror(ki.hibakod));
+        Jelez(uzenet);
         return 1;
     }
     return 0;
