@@ -168,6 +168,24 @@ class InputForms(unittest.TestCase):
                 r = run(stdin)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
 
+    def test_every_byte_as_the_first_of_input(self):
+        # Only the six white-space bytes are skipped; a digit or a sign starts
+        # the first value, and anything else is no number.
+        rest = b"5 1" + b" 0" * 8
+        for byte in range(256):
+            with self.subTest(byte=byte):
+                r = run(bytes([byte]) + rest)
+                first = bytes([byte])
+                if first in b" \t\n\v\f\r+":
+                    want = (dialogue(*exact([(5, 1)] + [(0, 0)] * 4)), b"", 0)
+                elif first == b"-":
+                    want = (dialogue(*exact([(-5, 1)] + [(0, 0)] * 4)), b"", 0)
+                elif first.isdigit():
+                    want = (dialogue(*exact([(int(first + b"5"), 1)] + [(0, 0)] * 4)), b"", 0)
+                else:
+                    want = failed(0, "not an integer")
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
     def test_arguments_are_ignored(self):
         r = run(SAMPLE, args=["--help", "-x", "junk"])
         self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
@@ -207,6 +225,7 @@ class ReadErrors(unittest.TestCase):
             ("-2^32, zero in 32 bits", b"-4294967296", 0, RANGE),
             ("2^64, zero in 64 bits", b"18446744073709551616", 0, RANGE),
             ("many digits", b"1 " + b"9" * 100_000, 1, RANGE),
+            ("NUL inside a long run of white space", b" " * 200_000 + b"\x00 5", 0, nan),
             ("range error after zeros", b"-" + b"0" * 1000 + b"2147483649", 0, RANGE),
         ]
         for name, stdin, at, reason in cases:
@@ -344,6 +363,42 @@ class Offsets(unittest.TestCase):
                 r = run(f)
                 self.assertEqual(
                     (os.lseek(f.fileno(), 0, os.SEEK_CUR), r.returncode), (offset, status)
+                )
+
+    def test_block_edges(self):
+        # The program reads 64 KiB at a time. The edge byte is the last of the
+        # first block; the file ends there or goes on. The first value's zeros
+        # sit where a scan that ran past a short second block would find them.
+        block = 1 << 16
+        head = b"00000000" + b" 0" * 8 + b" "
+
+        def edge(last, after):
+            return head.ljust(block - len(last), b" ") + last + after
+
+        def tenth(v):
+            return (dialogue(*exact([(0, 0)] * 4 + [(0, v)])), b"", 0)
+
+        # name, edge byte or bytes, what follows, expected result, offset
+        cases = [
+            ("sign, then end of input", b"-", b"", failed(9, "not an integer"), block),
+            ("sign, then digits", b"-", b"3", tenth(-3), block + 1),
+            ("digit, then end of input", b"7", b"", tenth(7), block),
+            ("digit, then digits", b"1", b"2", tenth(12), block + 1),
+            ("digits past the limit across the edge", b"214748364", b"8", failed(9, RANGE), block + 1),
+            ("white space, then end of input", b"\n", b"", failed(9, "end of input"), block),
+            ("white space, then a value", b"\n", b"3", tenth(3), block + 1),
+            ("white space, then white space", b"\n", b"\t\t3", tenth(3), block + 3),
+            ("NUL", b"\x00", b"3", failed(9, "not an integer"), block - 1),
+            ("a value, then NUL", b"4", b"\x00", tenth(4), block),
+        ]
+        for name, last, after, want, offset in cases:
+            with self.subTest(name), tempfile.TemporaryFile() as f:
+                f.write(edge(last, after))
+                f.seek(0)
+                r = run(f)
+                self.assertEqual(
+                    (r.stdout, r.stderr, r.returncode, os.lseek(f.fileno(), 0, os.SEEK_CUR)),
+                    (*want, offset),
                 )
 
     def test_offset_past_4_gib(self):
