@@ -12,6 +12,7 @@ import pty
 import random
 import resource
 import select
+import shlex
 import signal
 import subprocess
 import tempfile
@@ -19,7 +20,11 @@ import termios
 import time
 import unittest
 
-EXE = os.environ.get("FARTHEST_PAIR", "build/farthest-pair")
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXE = os.environ.get("FARTHEST_PAIR", os.path.join(HERE, "..", "build", "farthest-pair"))
+# A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
+EMULATOR = shlex.split(os.environ.get("FARTHEST_PAIR_EMULATOR", ""))
+CMD = [*EMULATOR, EXE]
 TIMEOUT = 60
 
 PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
@@ -43,7 +48,7 @@ def run(stdin, args=(), **kw):
     hand over as it is (None inherits this process's own)."""
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
     return subprocess.run(
-        [EXE, *args], capture_output=True, timeout=TIMEOUT, **feed, **kw
+        [*CMD, *args], capture_output=True, timeout=TIMEOUT, **feed, **kw
     )
 
 
@@ -265,7 +270,7 @@ class ReadErrors(unittest.TestCase):
 
     def test_output_and_diagnostic_share_one_pipe_in_order(self):
         r = subprocess.run(
-            [EXE], input=b"3.5", stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT
+            CMD, input=b"3.5", stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT
         )
         self.assertEqual(
             (r.stdout, r.returncode),
@@ -301,7 +306,7 @@ class OutputErrors(unittest.TestCase):
                 out = make_stdout() if make_stdout else None
                 try:
                     r = subprocess.run(
-                        [EXE], input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
+                        CMD, input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
                         preexec_fn=setup, timeout=TIMEOUT,
                     )
                 finally:
@@ -319,7 +324,7 @@ class OutputErrors(unittest.TestCase):
 
         with tempfile.TemporaryFile() as out:
             r = subprocess.run(
-                [EXE], input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
+                CMD, input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
                 preexec_fn=limit, timeout=TIMEOUT,
             )
             out.seek(0)
@@ -333,7 +338,7 @@ class OutputErrors(unittest.TestCase):
         # One diagnostic line: the read failure is what stopped the run.
         with open("/dev/full", "wb") as full:
             r = subprocess.run(
-                [EXE], input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
+                CMD, input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
             )
         self.assertEqual(
             (r.stderr, r.returncode), (b"farthest-pair: 0.pont x: not an integer\n", 1)
@@ -430,6 +435,51 @@ class Offsets(unittest.TestCase):
         self.assertEqual(rest, b"\nrest\n")
 
 
+class Faults(unittest.TestCase):
+    """System calls that fail or fall short, made so by a library preloaded
+    into the program (tests/faults.cpp)."""
+
+    def setUp(self):
+        if EMULATOR:
+            self.skipTest("the fault library cannot be preloaded under an emulator")
+        self.library = os.environ["FAULTS_LIBRARY"]
+
+    def run_with(self, faults, stdin):
+        env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
+        return run(stdin, env=env)
+
+    def test_faults(self):
+        block = 1 << 16
+        sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
+        digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
+        eio = "read error: " + os.strerror(errno.EIO)
+        cases = [
+            ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("write interrupted once", "write:1:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("a short prompt", "write:1:short", (SAMPLE_OUT, b"", 0)),
+            ("a short trace line", "write:11:short", (SAMPLE_OUT, b"", 0)),
+            ("read fails with ESRCH: not retried", "read:1:ESRCH",
+             failed(0, "read error: " + os.strerror(errno.ESRCH))),
+            ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM",
+             (PROMPTS[0], b"farthest-pair: write error: " + os.strerror(errno.EPERM).encode() + b"\n", 1)),
+        ]
+        for name, faults, want in cases:
+            with self.subTest(name), tempfile.TemporaryFile() as f:
+                f.write(SAMPLE)
+                f.seek(0)
+                r = self.run_with(faults, f)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+        # A read error cuts the value short: after a sign, inside a number.
+        for name, data in [("after a sign", sign_at_edge), ("inside a number", digit_at_edge)]:
+            with self.subTest(name), tempfile.TemporaryFile() as f:
+                f.write(data)
+                f.seek(0)
+                r = self.run_with("read:2:EIO", f)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, eio))
+
+
 class Interactive(unittest.TestCase):
     """Each prompt must be visible while the program waits for its value."""
 
@@ -465,7 +515,7 @@ class Interactive(unittest.TestCase):
 
     def test_live_pipe(self):
         p = subprocess.Popen(
-            [EXE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+            CMD, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
         )
         try:
 
@@ -492,7 +542,7 @@ class Interactive(unittest.TestCase):
         attrs = termios.tcgetattr(slave)
         attrs[3] &= ~termios.ECHO  # only the program's own output is read back
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        p = subprocess.Popen([EXE], stdin=slave, stdout=slave, stderr=subprocess.PIPE)
+        p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=subprocess.PIPE)
         os.close(slave)
 
         def stop():
@@ -542,7 +592,7 @@ class LongInput(unittest.TestCase):
             f.write(data)
             f.seek(0)
             r = subprocess.run(
-                ["/usr/bin/time", "-f", "%M", "-o", peak.name, EXE],
+                ["/usr/bin/time", "-f", "%M", "-o", peak.name, *CMD],
                 stdin=f, capture_output=True, timeout=TIMEOUT,
             )
             return r.stdout, r.returncode, int(peak.read().split()[-1])
@@ -574,7 +624,7 @@ class Install(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
             exe = os.path.join(prefix, env["INSTALL_BINDIR"], "farthest-pair")
-            r = subprocess.run([exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
+            r = subprocess.run([*EMULATOR, exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
             self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
             page = os.path.join(prefix, env["INSTALL_MANDIR"], "man1", "farthest-pair.1")
