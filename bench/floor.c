@@ -1,6 +1,7 @@
 /* The floor for a whole run: the same dialogue on well-formed input, built
  * static, with raw read(2) and write(2) and nothing else. It checks nothing
- * and handles no errors; it only shows what start-up, ten prompts, ten reads
+ * and handles no errors, and its distances hold 64 bits, which the sample
+ * needs far less than; it only shows what start-up, ten prompts, ten reads
  * and five lines cost at the least. */
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ static void put(const char *s, unsigned long n)
     (void)!write(1, s, n);
 }
 
-static unsigned long decimal(char *s, unsigned __int128 v)
+static unsigned long decimal(char *s, unsigned long long v)
 {
     char d[40];
     unsigned long k = 0, n = 0;
@@ -71,14 +72,14 @@ int main(void)
         put(prompt, 9);
         y[i] = number();
     }
-    unsigned __int128 max = 0;
+    unsigned long long max = 0;
     int p1 = 0, p2 = 1;
     for (int i = 0; i < 4; ++i) {
-        unsigned __int128 h = 0;
+        unsigned long long h = 0;
         int pz = i + 1;
         for (int j = i + 1; j < 5; ++j) {
-            unsigned __int128 dx = (unsigned __int128)(x[i] > x[j] ? x[i] - x[j] : x[j] - x[i]);
-            unsigned __int128 dy = (unsigned __int128)(y[i] > y[j] ? y[i] - y[j] : y[j] - y[i]);
+            unsigned long long dx = (unsigned long long)(x[i] > x[j] ? x[i] - x[j] : x[j] - x[i]);
+            unsigned long long dy = (unsigned long long)(y[i] > y[j] ? y[i] - y[j] : y[j] - y[i]);
             if (h < dx * dx + dy * dy) {
                 h = dx * dx + dy * dy;
                 pz = j;
