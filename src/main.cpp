@@ -11,6 +11,7 @@
 //
 //   a, b        the two coordinates that Kul subtracts
 //   also        the low 64 bits of a squared distance
+//   argc, argv  the command line
 //   Atugor      skips white space
 //   baj         why a read failed
 //   be          standard input, as read so far
@@ -40,6 +41,7 @@
 //   jel         the bytes of a line
 //   Jelez       writes one diagnostic line to standard error
 //   k           an index into a block or a line
+//   kapcsolo    the one argument given, an option
 //   kapott      how many bytes read(2) gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   ki          standard output, as written so far
@@ -62,6 +64,7 @@
 //   s           a line of output
 //   semmi       no byte: input has ended or failed
 //   sor         the type of a line of output
+//   sugo        the text of --help
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   szoveg      a piece of text
@@ -74,6 +77,9 @@
 //   Tolt        reads the next block
 //   uzenet      the text of a diagnostic
 //   v           a coordinate as read
+//   valtozat    the text of --version
+//   VALTOZAT    the version, which the build defines
+//   Vegez       reports a failed write and gives the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
 //   zar         the line end that closes a prompt's line
 
@@ -345,17 +351,22 @@ kimenet ki{};
 // Writes at once, unbuffered: a prompt must be visible before the read that
 // follows it, and every line ends with a flush. Once a write has failed,
 // nothing more is written.
-void Ir(const sor& s)
+void Ir(std::string_view szoveg)
 {
     std::size_t k = 0;
-    while (ki.hibakod == 0 && k < s.hossz) {
-        const ssize_t irt = write(STDOUT_FILENO, s.jel.data() + k, s.hossz - k);
+    while (ki.hibakod == 0 && k < szoveg.size()) {
+        const ssize_t irt = write(STDOUT_FILENO, szoveg.data() + k, szoveg.size() - k);
         if (irt >= 0) {
             k += static_cast<std::size_t>(irt);
         } else if (errno != EINTR) {
             ki.hibakod = errno;
         }
     }
+}
+
+void Ir(const sor& s)
+{
+    Ir(std::string_view(s.jel.data(), s.hossz));
 }
 
 void Tavsor(const ntav& h)
@@ -375,6 +386,19 @@ void Jelez(const sor& uzenet)
     Tesz(s, std::string_view(uzenet.jel.data(), uzenet.hossz));
     Tesz(s, "\n");
     static_cast<void>(write(STDERR_FILENO, s.jel.data(), s.hossz));
+}
+
+// The exit status, once all is written: a failed write is reported now.
+int Vegez()
+{
+    if (ki.hibakod == 0) {
+        return 0;
+    }
+    sor uzenet{};
+    Tesz(uzenet, "write error: ");
+    Tesz(uzenet, std::strerror(ki.hibakod));
+    Jelez(uzenet);
+    return 1;
 }
 
 // ---- The dialogue
@@ -431,10 +455,27 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     return false;
 }
 
+constexpr std::string_view sugo =
+    "Usage: farthest-pair [--help | --version]\n"
+    "Asks on standard input for the coordinates of five points, one integer at\n"
+    "a time, and prints the indices of the two points that lie farthest apart.\n"
+    "The manual page tells the rest: man farthest-pair\n";
+
+constexpr std::string_view valtozat = "farthest-pair " VALTOZAT "\n";
+
 }  // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    // Only these two arguments mean anything; any others are ignored.
+    if (argc == 2) {
+        const std::string_view kapcsolo = argv[1];
+        if (kapcsolo == "--help" || kapcsolo == "--version") {
+            Ir(kapcsolo == "--help" ? sugo : valtozat);
+            return Vegez();
+        }
+    }
+
     lista t{};
     for (std::int32_t i = 0; i < db; ++i) {
         pont& p = t[static_cast<std::size_t>(i)];
@@ -454,13 +495,5 @@ int main()
     Szam(s, pont2);
     Tesz(s, "\n");
     Ir(s);
-
-    if (ki.hibakod != 0) {
-        sor uzenet{};
-        Tesz(uzenet, "write error: ");
-        Tesz(uzenet, std::strerror(ki.hibakod));
-        Jelez(uzenet);
-        return 1;
-    }
-    return 0;
+    return Vegez();
 }
