@@ -10,6 +10,7 @@ import errno
 import os
 import pty
 import random
+import re
 import resource
 import select
 import shlex
@@ -21,7 +22,9 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EXE = os.environ.get("FARTHEST_PAIR", os.path.join(HERE, "..", "build", "farthest-pair"))
+EXE = os.path.abspath(
+    os.environ.get("FARTHEST_PAIR") or os.path.join(HERE, "..", "build", "farthest-pair")
+)
 # A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
 EMULATOR = shlex.split(os.environ.get("FARTHEST_PAIR_EMULATOR", ""))
 CMD = [*EMULATOR, EXE]
@@ -191,9 +194,45 @@ class InputForms(unittest.TestCase):
                     want = failed(0, "not an integer")
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
-    def test_arguments_are_ignored(self):
-        r = run(SAMPLE, args=["--help", "-x", "junk"])
-        self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
+
+class Options(unittest.TestCase):
+    HELP = (
+        b"Usage: farthest-pair [--help | --version]\n"
+        b"Asks on standard input for the coordinates of five points, one integer at\n"
+        b"a time, and prints the indices of the two points that lie farthest apart.\n"
+        b"The manual page tells the rest: man farthest-pair\n"
+    )
+
+    def version(self):
+        with open(os.path.join(HERE, "..", "CMakeLists.txt"), encoding="utf-8") as f:
+            return re.search(r"project\(farthest-pair VERSION (\S+)", f.read()).group(1)
+
+    def test_help_and_version_read_no_input(self):
+        full = b"farthest-pair: write error: No space left on device\n"
+        cases = [
+            ("--help", self.HELP),
+            ("--version", f"farthest-pair {self.version()}\n".encode()),
+        ]
+        for option, text in cases:
+            with self.subTest(option):
+                # Standard input stays open and empty: a read would wait.
+                r_fd, w_fd = os.pipe()
+                self.addCleanup(os.close, w_fd)
+                try:
+                    r = run(r_fd, args=[option])
+                finally:
+                    os.close(r_fd)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (text, b"", 0))
+            with self.subTest(option + " > /dev/full"), open("/dev/full", "wb") as out:
+                r = subprocess.run([*CMD, option], stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.PIPE, timeout=TIMEOUT)
+                self.assertEqual((r.stderr, r.returncode), (full, 1))
+
+    def test_other_arguments_are_ignored(self):
+        for args in (["-h"], ["--help", "--version"], ["--verbose"], ["--help", "-x", "junk"], [""]):
+            with self.subTest(args=args):
+                r = run(SAMPLE, args=args)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
 
 class ReadErrors(unittest.TestCase):
@@ -609,6 +648,62 @@ class LongInput(unittest.TestCase):
                 got, rc, peak = self.peak_kib(data)
                 self.assertEqual((got, rc), (out, 0))
                 self.assertLess(peak - base, 1024, "peak memory grew with the input")
+
+
+class Documents(unittest.TestCase):
+    """Every shell example of the README and of the manual page, run as
+    written, prints what the document shows."""
+
+    def readme_blocks(self):
+        with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
+
+    def manual_blocks(self):
+        with open(os.path.join(HERE, "..", "doc", "farthest-pair.1"), encoding="utf-8") as f:
+            text = f.read()
+        blocks = re.findall(r"^\.Bd -literal[^\n]*\n(.*?)^\.Ed$", text, re.M | re.S)
+        def unescape(line):
+            return line.replace("\\-", "-").replace("\\&", "").replace("\\e", "\\")
+
+        return [[unescape(line) for line in b.split("\n")[:-1]] for b in blocks]
+
+    def check(self, blocks):
+        """Runs each block's commands in order, in a new folder where both
+        ./build/farthest-pair and farthest-pair run the build under test.
+        A command starts with "$ ", and its output runs to the next one."""
+        with tempfile.TemporaryDirectory() as folder:
+            bindir = os.path.join(folder, "bin")
+            os.makedirs(os.path.join(folder, "build"))
+            os.makedirs(bindir)
+            for path in (os.path.join(folder, "build", "farthest-pair"), os.path.join(bindir, "farthest-pair")):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("#!/bin/sh\nexec " + shlex.join(CMD) + ' "$@"\n')
+                os.chmod(path, 0o755)
+            env = dict(os.environ, PATH=bindir + os.pathsep + os.environ["PATH"], LC_ALL="C")
+            ran = 0
+            for block in blocks:
+                commands = []
+                for line in block:
+                    if line.startswith("$ "):
+                        commands.append([line[2:], ""])
+                    elif commands:
+                        commands[-1][1] += line + "\n"
+                for command, shown in commands:
+                    with self.subTest(command):
+                        r = subprocess.run(
+                            ["sh", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT,
+                        )
+                        self.assertEqual(r.stdout.decode(), shown)
+                    ran += 1
+            self.assertGreater(ran, 0, "no examples found")
+
+    def test_readme(self):
+        self.check(self.readme_blocks())
+
+    def test_manual_page(self):
+        self.check(self.manual_blocks())
 
 
 class Install(unittest.TestCase):
