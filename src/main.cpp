@@ -465,6 +465,8 @@ constexpr std::string_view valtozat = "farthest-pair " VALTOZAT "\n";
 
 }  // namespace
 
+// The language fixes main's parameters, const or not.
+// cppcheck-suppress constParameter
 int main(int argc, char* argv[])
 {
     // Only these two arguments mean anything; any others are ignored.
