@@ -24,6 +24,7 @@
 //   dx, dy      the differences of two points in x and in y
 //   feher       the white-space bytes
 //   felso       the bits of a squared distance above the low 64
+//   ertek       the number that Szam writes or Oszt divides
 //   fent, lent  the upper and lower dividends of one division
 //   fer         how much of a text fits in a line
 //   hatar       past this, a number is out of range whatever follows
@@ -40,7 +41,7 @@
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of a line
 //   Jelez       writes one diagnostic line to standard error
-//   k           an index into a block or a line
+//   k           an index into a block, a line or tar
 //   kapcsolo    the one argument given, an option
 //   kapott      how many bytes read(2) gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
@@ -314,26 +315,26 @@ void Tesz(sor& s, std::string_view szoveg)
     s.hossz += fer;
 }
 
-// Divides v by ten and returns the remainder: long division on 32-bit
+// Divides ertek by ten and returns the remainder: long division on 32-bit
 // halves, so that each step's dividend fits in 64 bits.
-std::uint32_t Oszt(ntav& v)
+std::uint32_t Oszt(ntav& ertek)
 {
-    std::uint64_t r = v.felso % 10U;
-    v.felso /= 10U;
-    const std::uint64_t fent = (r << 32U) | (v.also >> 32U);
+    std::uint64_t r = ertek.felso % 10U;
+    ertek.felso /= 10U;
+    const std::uint64_t fent = (r << 32U) | (ertek.also >> 32U);
     r = fent % 10U;
-    const std::uint64_t lent = (r << 32U) | (v.also & 0xFFFFFFFFU);
-    v.also = ((fent / 10U) << 32U) | (lent / 10U);
+    const std::uint64_t lent = (r << 32U) | (ertek.also & 0xFFFFFFFFU);
+    ertek.also = ((fent / 10U) << 32U) | (lent / 10U);
     return static_cast<std::uint32_t>(lent % 10U);
 }
 
-void Szam(sor& s, ntav v)
+void Szam(sor& s, ntav ertek)
 {
     std::array<char, 20> tar{};
     std::size_t k = tar.size();
     do {
-        tar[--k] = static_cast<char>('0' + Oszt(v));
-    } while (v != ntav{});
+        tar[--k] = static_cast<char>('0' + Oszt(ertek));
+    } while (ertek != ntav{});
     Tesz(s, std::string_view(tar.data() + k, tar.size() - k));
 }
 

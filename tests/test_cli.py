@@ -293,6 +293,8 @@ class ReadErrors(unittest.TestCase):
             ("a directory", directory, {}, 0, "read error: Is a directory"),
             ("a closed descriptor", None, {"preexec_fn": lambda: os.close(0)}, 0,
              "read error: Bad file descriptor"),
+            ("open for writing only", lambda: os.open(os.devnull, os.O_WRONLY), {}, 0,
+             "read error: Bad file descriptor"),
             ("an empty non-blocking pipe", empty_nonblocking_pipe, {}, 0, again),
             ("a non-blocking pipe that runs dry", lambda: empty_nonblocking_pipe(b"1 2 "), {}, 2, again),
             ("an error cuts a number short", lambda: empty_nonblocking_pipe(b"1 2"), {}, 1, again),
