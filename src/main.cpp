@@ -462,6 +462,9 @@ constexpr std::string_view sugo =
     "a time, and prints the indices of the two points that lie farthest apart.\n"
     "The manual page tells the rest: man farthest-pair\n";
 
+#ifndef VALTOZAT
+#error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"1.0.0\"'"
+#endif
 constexpr std::string_view valtozat = "farthest-pair " VALTOZAT "\n";
 
 }  // namespace
