@@ -88,42 +88,44 @@ int planned(std::string_view call, int n)
     return 0;
 }
 
+// Counts a call and returns its planned fault. A call after a failure that
+// forbids a retry stops the process.
+int next_fault(counter& c, std::string_view call)
+{
+    if (c.failed_with != 0) {
+        refuse(call);
+    }
+    const int fault = planned(call, ++c.calls);
+    if (fault > 0 && fault != EINTR) {
+        c.failed_with = fault;
+    }
+    return fault;
+}
+
 }  // namespace
 
 extern "C" ssize_t read(int fd, void* buf, size_t count)
 {
-    if (fd != STDIN_FILENO) {
-        return real_read()(fd, buf, count);
-    }
-    if (reads.failed_with != 0) {
-        refuse("read");
-    }
-    const int fault = planned("read", ++reads.calls);
-    if (fault > 0) {
-        if (fault != EINTR) {
-            reads.failed_with = fault;
+    if (fd == STDIN_FILENO) {
+        if (const int fault = next_fault(reads, "read"); fault > 0) {
+            errno = fault;
+            return -1;
         }
-        errno = fault;
-        return -1;
     }
     return real_read()(fd, buf, count);
 }
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count)
 {
-    if (fd != STDOUT_FILENO) {
-        return real_write()(fd, buf, count);
-    }
-    if (writes.failed_with != 0) {
-        refuse("write");
-    }
-    const int fault = planned("write", ++writes.calls);
-    if (fault > 0) {
-        if (fault != EINTR) {
-            writes.failed_with = fault;
+    if (fd == STDOUT_FILENO) {
+        const int fault = next_fault(writes, "write");
+        if (fault > 0) {
+            errno = fault;
+            return -1;
         }
-        errno = fault;
-        return -1;
+        if (fault < 0 && count > 1) {
+            count /= 2;
+        }
     }
-    return real_write()(fd, buf, fault < 0 && count > 1 ? count / 2 : count);
+    return real_write()(fd, buf, count);
 }
