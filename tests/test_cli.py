@@ -16,6 +16,7 @@ import select
 import shlex
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -737,4 +738,7 @@ class Install(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    # 77 tells CTest that the group was skipped whole, so its summary says so.
+    skipped_all = result.testsRun > 0 and len(result.skipped) == result.testsRun
+    sys.exit(77 if skipped_all else 0 if result.wasSuccessful() else 1)
