@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Black-box tests of the farthest-pair executable.
 
-The executable is taken from $FARTHEST_PAIR (CTest sets it). Each run is
-checked on standard output, standard error and exit status, byte for byte.
-Run one group with: test_cli.py Search
+The executable is taken from $FARTHEST_PAIR (CTest sets it), or else from
+build/farthest-pair in the clone that holds this script; a cross build runs
+it under $FARTHEST_PAIR_EMULATOR. The Faults group preloads
+$FAULTS_LIBRARY, or else build/faults.so. Each run is checked on standard output, standard error and
+exit status, byte for byte. Run one group with: test_cli.py Search
 """
 
 import errno
@@ -484,7 +486,9 @@ class Faults(unittest.TestCase):
     def setUp(self):
         if EMULATOR:
             self.skipTest("the fault library cannot be preloaded under an emulator")
-        self.library = os.environ["FAULTS_LIBRARY"]
+        self.library = os.path.abspath(
+            os.environ.get("FAULTS_LIBRARY") or os.path.join(HERE, "..", "build", "faults.so")
+        )
 
     def run_with(self, faults, stdin):
         env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
@@ -713,7 +717,14 @@ class Install(unittest.TestCase):
     """What `cmake --install` leaves under a prefix works from there."""
 
     def test_installed_program_and_manual_page(self):
-        env = os.environ
+        # CTest passes the build's own values; these are the usual ones.
+        env = {
+            "CMAKE_COMMAND": "cmake",
+            "BUILD_DIR": os.path.join(HERE, "..", "build"),
+            "INSTALL_BINDIR": "bin",
+            "INSTALL_MANDIR": "share/man",
+            **os.environ,
+        }
         with tempfile.TemporaryDirectory() as prefix:
             r = subprocess.run(
                 [env["CMAKE_COMMAND"], "--install", env["BUILD_DIR"], "--prefix", prefix],
