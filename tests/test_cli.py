@@ -627,6 +627,29 @@ class Interactive(unittest.TestCase):
         )
 
 
+    def test_line_of_values_and_ctrl_d_inside_a_number(self):
+        # "0 0 3" answers three prompts at once; the program then waits at
+        # the fourth. Ctrl-D hands "5" over without ending the number, so
+        # "5", Ctrl-D, "7" is 57.
+        p, master, attrs = self.at_terminal()
+        got = self.read_until(master, b"", len(PROMPTS[0]))
+        os.write(master, b"0 0 3\n")
+        want = b"".join(PROMPTS[:4])
+        got = self.read_until(master, got, len(want))
+        self.assertEqual(got, want)
+        os.write(master, b"4 1 1 2 2 -1 ")
+        eof = attrs[6][termios.VEOF]
+        os.write(master, b"5" + eof)
+        want += b"".join(PROMPTS[4:])
+        got = self.read_until(master, got, len(want))
+        self.assertEqual(got, want, "Ctrl-D did not hand the line over")
+        os.write(master, b"7\n")
+        rest = dialogue(*exact([(0, 0), (3, 4), (1, 1), (2, 2), (-1, 57)]))[len(ALL_PROMPTS):]
+        want += rest.replace(b"\n", b"\r\n")
+        got = self.read_until(master, got, len(want) + 1)
+        self.assertEqual((got, p.wait(timeout=self.STEP)), (want, 0))
+
+
 class LongInput(unittest.TestCase):
     SIZE = 16 * 1024 * 1024
 
