@@ -626,7 +626,6 @@ class Interactive(unittest.TestCase):
             (want, b"farthest-pair: 0.pont y: end of input\n", 1),
         )
 
-
     def test_line_of_values_and_ctrl_d_inside_a_number(self):
         # "0 0 3" answers three prompts at once; the program then waits at
         # the fourth. Ctrl-D hands "5" over without ending the number, so
