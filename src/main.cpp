@@ -6,8 +6,11 @@
 // can be handed back to a seekable input, and start-up costs no more than the
 // C library's.
 //
-// The names are Hungarian. Those of the search (pont, Tav, Feladat, and i, j,
-// n, t, h, tv, pz, max, p1, p2, pont1, pont2) are the design's; the rest:
+// The names are Hungarian. Those of the search: pont (a point, with x and
+// y), Tav (the scan from one anchor), Feladat (the task), i and j (indices of
+// points), n (how many points), t (the list of points), h, tv and max
+// (squared distances), pz, p1, p2, pont1 and pont2 (indices of the points
+// found). The rest:
 //
 //   a, b        the two coordinates that Kul subtracts
 //   also        the low 64 bits of a squared distance
