@@ -25,9 +25,9 @@
 //   d           the difference of a and b
 //   db          how many points there are
 //   dx, dy      the differences of two points in x and in y
+//   ertek       the number that Szam writes or Oszt divides
 //   feher       the white-space bytes
 //   felso       the bits of a squared distance above the low 64
-//   ertek       the number that Szam writes or Oszt divides
 //   fent, lent  the upper and lower dividends of one division
 //   fer         how much of a text fits in a line
 //   hatar       past this, a number is out of range whatever follows
@@ -38,7 +38,7 @@
 //   horgony     the anchor point of a scan
 //   hossz       a length in bytes
 //   Indok       appends why a read failed to a line
-//   Ir          writes one line to standard output
+//   Ir          writes a text to standard output, unbuffered
 //   irt         how many bytes write(2) took
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
