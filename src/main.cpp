@@ -85,7 +85,6 @@
 //   VALTOZAT    the version, which the build defines
 //   Vegez       reports a failed write and gives the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
-//   zar         the line end that closes a prompt's line
 
 #include <unistd.h>
 
@@ -448,9 +447,7 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     if (baj == hiba::nincs) {
         return true;
     }
-    sor zar{};
-    Tesz(zar, "\n");
-    Ir(zar);
+    Ir("\n");
     sor uzenet{};
     Kerdes(uzenet, i, tengely);
     Tesz(uzenet, " ");
