@@ -58,6 +58,17 @@ def run(stdin, args=(), **kw):
     )
 
 
+def run_file(data, start=0, **kw):
+    """Runs the program on a regular file holding data, handed over with its
+    offset at start; returns the result and the offset the run left."""
+    with tempfile.TemporaryFile() as f:
+        f.seek(start)
+        f.write(data)
+        f.seek(start)
+        r = run(f, **kw)
+        return r, os.lseek(f.fileno(), 0, os.SEEK_CUR)
+
+
 def dialogue(traces, pair):
     """The whole standard output of a completed run."""
     lines = "".join(f"tav:{t}\n" for t in traces) + f"{pair[0]},{pair[1]}\n"
@@ -406,13 +417,9 @@ class Offsets(unittest.TestCase):
             ("end of input: at the end", b"1 2 3 \n\n", 8, 1),
         ]
         for name, data, offset, status in cases:
-            with self.subTest(name), tempfile.TemporaryFile() as f:
-                f.write(data)
-                f.seek(0)
-                r = run(f)
-                self.assertEqual(
-                    (os.lseek(f.fileno(), 0, os.SEEK_CUR), r.returncode), (offset, status)
-                )
+            with self.subTest(name):
+                r, left = run_file(data)
+                self.assertEqual((left, r.returncode), (offset, status))
 
     def test_block_edges(self):
         # The program reads 64 KiB at a time. The edge byte is the last of the
@@ -441,28 +448,18 @@ class Offsets(unittest.TestCase):
             ("a value, then NUL", b"4", b"\x00", tenth(4), block),
         ]
         for name, last, after, want, offset in cases:
-            with self.subTest(name), tempfile.TemporaryFile() as f:
-                f.write(edge(last, after))
-                f.seek(0)
-                r = run(f)
-                self.assertEqual(
-                    (r.stdout, r.stderr, r.returncode, os.lseek(f.fileno(), 0, os.SEEK_CUR)),
-                    (*want, offset),
-                )
+            with self.subTest(name):
+                r, left = run_file(edge(last, after))
+                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*want, offset))
 
     def test_offset_past_4_gib(self):
         # A sparse file: the hole costs no disk. A 32-bit off_t could not hold
         # the offset to give the read-ahead back.
         start = (4 << 30) + 7
-        with tempfile.TemporaryFile() as f:
-            f.seek(start)
-            f.write(SAMPLE + b" rest")
-            f.seek(start)
-            r = run(f)
-            self.assertEqual(
-                (r.stdout, r.stderr, r.returncode, os.lseek(f.fileno(), 0, os.SEEK_CUR)),
-                (SAMPLE_OUT, b"", 0, start + len(SAMPLE)),
-            )
+        r, left = run_file(SAMPLE + b" rest", start)
+        self.assertEqual(
+            (r.stdout, r.stderr, r.returncode, left), (SAMPLE_OUT, b"", 0, start + len(SAMPLE))
+        )
 
     def test_two_runs_read_two_point_sets_from_one_file(self):
         second = values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0)
@@ -490,9 +487,9 @@ class Faults(unittest.TestCase):
             os.environ.get("FAULTS_LIBRARY") or os.path.join(HERE, "..", "build", "faults.so")
         )
 
-    def run_with(self, faults, stdin):
+    def run_with(self, faults, data):
         env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
-        return run(stdin, env=env)
+        return run_file(data, env=env)[0]
 
     def test_faults(self):
         block = 1 << 16
@@ -511,18 +508,14 @@ class Faults(unittest.TestCase):
              (PROMPTS[0], b"farthest-pair: write error: " + os.strerror(errno.EPERM).encode() + b"\n", 1)),
         ]
         for name, faults, want in cases:
-            with self.subTest(name), tempfile.TemporaryFile() as f:
-                f.write(SAMPLE)
-                f.seek(0)
-                r = self.run_with(faults, f)
+            with self.subTest(name):
+                r = self.run_with(faults, SAMPLE)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
         # A read error cuts the value short: after a sign, inside a number.
         for name, data in [("after a sign", sign_at_edge), ("inside a number", digit_at_edge)]:
-            with self.subTest(name), tempfile.TemporaryFile() as f:
-                f.write(data)
-                f.seek(0)
-                r = self.run_with("read:2:EIO", f)
+            with self.subTest(name):
+                r = self.run_with("read:2:EIO", data)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, eio))
 
 
