@@ -19,12 +19,14 @@
 //   baj         why a read failed
 //   be          standard input, as read so far
 //   Beker       asks for one coordinate and reads it
+//   betu        one byte of a message
 //   blokk       the block of input last read
 //   blokkmeret  how much one read(2) asks for
 //   c           one byte of input, or semmi
 //   d           the difference of a and b
 //   db          how many points there are
 //   dx, dy      the differences of two points in x and in y
+//   elojel      the sign that a read consumed, or semmi
 //   ertek       the number that Szam writes or Oszt divides
 //   feher       the white-space bytes
 //   felso       the bits of a squared distance above the low 64
@@ -34,9 +36,11 @@
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
+//   hexa        the hexadecimal digits
 //   hibakod     the errno of the call that failed
 //   horgony     the anchor point of a scan
 //   hossz       a length in bytes
+//   Idez        appends one byte of input to a message, quoted
 //   Indok       appends why a read failed to a line
 //   Ir          writes a text to standard output, unbuffered
 //   irt         how many bytes write(2) took
@@ -51,8 +55,11 @@
 //   ki          standard output, as written so far
 //   kifogyott   input has ended and is never read again
 //   kimenet     the type of ki
+//   kod         a byte written as \xHH
 //   kov         the index of the next byte of the block not yet consumed
 //   Kul         the absolute difference of two coordinates
+//   l           what a read found where a number should begin
+//   lelet       the type of l
 //   Lep         consumes the byte that Nez showed
 //   lista       the list of points
 //   m           the magnitude of the number being read
@@ -257,24 +264,32 @@ void Jegyek(std::uint64_t& m)
 
 enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
 
+// What stood where a number should begin, so that a message can show it: the
+// sign consumed and the byte after it, each semmi where there was none.
+struct lelet {
+    int elojel;
+    int c;
+};
+
 // Reads one decimal integer, consuming no byte past its last digit.
-void Olvas(std::int32_t& v, hiba& baj)
+void Olvas(std::int32_t& v, hiba& baj, lelet& l)
 {
     Atugor();
-    int c = Nez();
-    if (c == semmi) {
+    l = {semmi, Nez()};
+    if (l.c == semmi) {
         baj = be.hibakod != 0 ? hiba::rendszer : hiba::vege;
         return;
     }
-    const bool neg = c == '-';
-    if (c == '+' || c == '-') {
+    if (l.c == '+' || l.c == '-') {
+        l.elojel = l.c;
         Lep();
-        c = Nez();
+        l.c = Nez();
     }
-    if (!Jegy(c)) {
+    if (!Jegy(l.c)) {
         baj = be.hibakod != 0 ? hiba::rendszer : hiba::nemszam;
         return;
     }
+    const bool neg = l.elojel == '-';
     std::uint64_t m = 0;
     Jegyek(m);
     // A failed read may have cut the number short: its value is unknown.
@@ -359,8 +374,12 @@ void Ir(std::string_view szoveg)
     std::size_t k = 0;
     while (ki.hibakod == 0 && k < szoveg.size()) {
         const ssize_t irt = write(STDOUT_FILENO, szoveg.data() + k, szoveg.size() - k);
-        if (irt >= 0) {
+        if (irt > 0) {
             k += static_cast<std::size_t>(irt);
+        } else if (irt == 0) {
+            // Nothing taken and no reason given: trying again could loop
+            // forever, so it counts as a full device, as in coreutils.
+            ki.hibakod = ENOSPC;
         } else if (errno != EINTR) {
             ki.hibakod = errno;
         }
@@ -414,14 +433,35 @@ void Kerdes(sor& s, std::int32_t i, char tengely)
     Tesz(s, ":");
 }
 
-void Indok(sor& s, hiba baj)
+// Printable ASCII stands as it is; the quote and the backslash, which would
+// make the quoting ambiguous, and every other byte stand as \xHH.
+void Idez(sor& s, int c)
+{
+    if (c == semmi) {
+        return;
+    }
+    const auto b = static_cast<std::size_t>(c);
+    if (b >= 0x20 && b <= 0x7E && b != '\'' && b != '\\') {
+        const char betu = static_cast<char>(b);
+        Tesz(s, std::string_view(&betu, 1));
+        return;
+    }
+    constexpr std::string_view hexa = "0123456789abcdef";
+    const std::array<char, 4> kod{'\\', 'x', hexa[b >> 4U], hexa[b & 0xFU]};
+    Tesz(s, std::string_view(kod.data(), kod.size()));
+}
+
+void Indok(sor& s, hiba baj, const lelet& l)
 {
     switch (baj) {
     case hiba::vege:
         Tesz(s, "end of input");
         break;
     case hiba::nemszam:
-        Tesz(s, "not an integer");
+        Tesz(s, "not an integer: '");
+        Idez(s, l.elojel);
+        Idez(s, l.c);
+        Tesz(s, "'");
         break;
     case hiba::tartomany:
         Tesz(s, "out of range (-2147483648 to 2147483647)");
@@ -443,15 +483,19 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     Kerdes(s, i, tengely);
     Ir(s);
     hiba baj = hiba::nincs;
-    Olvas(v, baj);
+    lelet l{};
+    Olvas(v, baj, l);
     if (baj == hiba::nincs) {
         return true;
     }
+    // Before anything more is written, so that a signal on a write cannot
+    // keep the read-ahead from the input.
+    Visszaad();
     Ir("\n");
     sor uzenet{};
     Kerdes(uzenet, i, tengely);
     Tesz(uzenet, " ");
-    Indok(uzenet, baj);
+    Indok(uzenet, baj, l);
     Jelez(uzenet);
     return false;
 }
@@ -486,10 +530,10 @@ int main(int argc, char* argv[])
     for (std::int32_t i = 0; i < db; ++i) {
         pont& p = t[static_cast<std::size_t>(i)];
         if (!Beker(i, 'x', p.x) || !Beker(i, 'y', p.y)) {
-            Visszaad();
             return 1;
         }
     }
+    // Before the first trace line, as after a failed read.
     Visszaad();
 
     std::int32_t pont1 = 0;

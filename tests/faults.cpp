@@ -2,12 +2,12 @@
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
 // CALL:N:WHAT: the Nth read(2) of standard input (CALL "read") or write(2) to
 // standard output (CALL "write"), counted from 1, fails with WHAT, one of
-// EINTR, EIO, EPERM and ESRCH, or with WHAT "short" writes only half of what
-// it was asked to.
+// EINTR, EIO, EPERM and ESRCH; with WHAT "short" a write takes only half of
+// what it was asked to, and with WHAT "zero" it takes nothing and returns 0.
 //
 // A program must not read or write again after a failure other than EINTR,
-// so any such call after one is reported on standard error, and the process
-// exits with status 99.
+// nor write again after a write that took nothing, so any such call is
+// reported on standard error, and the process exits with status 99.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -53,8 +53,11 @@ read_fn real_read()
     _exit(99);
 }
 
-// The fault planned for call number `n` of `call`: an errno, -1 for a short
-// write, or 0 for none.
+constexpr int short_write = -1;
+constexpr int zero_write = -2;
+
+// The fault planned for call number `n` of `call`: an errno, short_write,
+// zero_write, or 0 for none.
 int planned(std::string_view call, int n)
 {
     const char* env = std::getenv("FAULTS");
@@ -76,7 +79,10 @@ int planned(std::string_view call, int n)
         }
         const std::string_view what = item.substr(c2 + 1);
         if (what == "short") {
-            return -1;
+            return short_write;
+        }
+        if (what == "zero") {
+            return zero_write;
         }
         for (const auto& [name, value] :
              {std::pair{"EINTR", EINTR}, {"EIO", EIO}, {"EPERM", EPERM}, {"ESRCH", ESRCH}}) {
@@ -96,7 +102,7 @@ int next_fault(counter& c, std::string_view call)
         refuse(call);
     }
     const int fault = planned(call, ++c.calls);
-    if (fault > 0 && fault != EINTR) {
+    if ((fault > 0 && fault != EINTR) || fault == zero_write) {
         c.failed_with = fault;
     }
     return fault;
@@ -123,7 +129,10 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count)
             errno = fault;
             return -1;
         }
-        if (fault < 0 && count > 1) {
+        if (fault == zero_write) {
+            return 0;
+        }
+        if (fault == short_write && count > 1) {
             count /= 2;
         }
     }

@@ -9,6 +9,7 @@ exit status, byte for byte. Run one group with: test_cli.py Search
 """
 
 import errno
+import fcntl
 import os
 import pty
 import random
@@ -49,13 +50,19 @@ SAMPLE_OUT = (
 )
 
 
+def version():
+    """The version that the build gives the program."""
+    with open(os.path.join(HERE, "..", "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(farthest-pair VERSION (\S+)", f.read()).group(1)
+
+
 def run(stdin, args=(), **kw):
     """Runs the program on stdin: bytes to feed it, or a file or descriptor to
-    hand over as it is (None inherits this process's own)."""
+    hand over as it is (None inherits this process's own). Standard output
+    and standard error are captured unless kw says otherwise."""
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
-    return subprocess.run(
-        [*CMD, *args], capture_output=True, timeout=TIMEOUT, **feed, **kw
-    )
+    kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw}
+    return subprocess.run([*CMD, *args], timeout=TIMEOUT, **feed, **kw)
 
 
 def run_file(data, start=0, **kw):
@@ -93,6 +100,13 @@ def exact(p):
         if h > best:
             best, pair = h, (i, pz)
     return traces, pair
+
+
+def nan(found):
+    """The reason for a value that is no number, quoting what was found where
+    it should begin: printable ASCII but ' and \\ as it is, the rest as \\xHH."""
+    shown = "".join(chr(c) if 0x20 <= c <= 0x7E and c not in b"'\\" else f"\\x{c:02x}" for c in found)
+    return f"not an integer: '{shown}'"
 
 
 def failed(at, reason):
@@ -205,7 +219,7 @@ class InputForms(unittest.TestCase):
                 elif first.isdigit():
                     want = (dialogue(*exact([(int(first + b"5"), 1)] + [(0, 0)] * 4)), b"", 0)
                 else:
-                    want = failed(0, "not an integer")
+                    want = failed(0, nan(first))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
 
@@ -217,15 +231,11 @@ class Options(unittest.TestCase):
         b"The manual page tells the rest: man farthest-pair\n"
     )
 
-    def version(self):
-        with open(os.path.join(HERE, "..", "CMakeLists.txt"), encoding="utf-8") as f:
-            return re.search(r"project\(farthest-pair VERSION (\S+)", f.read()).group(1)
-
     def test_help_and_version_read_no_input(self):
         full = b"farthest-pair: write error: No space left on device\n"
         cases = [
             ("--help", self.HELP),
-            ("--version", f"farthest-pair {self.version()}\n".encode()),
+            ("--version", f"farthest-pair {version()}\n".encode()),
         ]
         for option, text in cases:
             with self.subTest(option):
@@ -251,30 +261,39 @@ class Options(unittest.TestCase):
 
 class ReadErrors(unittest.TestCase):
     def test_reasons(self):
-        end, nan = "end of input", "not an integer"
+        end = "end of input"
         cases = [
             ("empty input", b"", 0, end),
             ("only white space", b" \t\r\n\v\f", 0, end),
             ("input ends after three values", b"1 2 3\n", 3, end),
-            ("decimal point", b"3.5", 1, nan),
-            ("digits followed by letters", b"12abc", 1, nan),
-            ("hexadecimal prefix", b"0x10", 1, nan),
-            ("letter", b"abc", 0, nan),
-            ("lone minus at the end", b"-", 0, nan),
-            ("minus before a letter", b"-a", 0, nan),
-            ("minus before a space", b"- 5", 0, nan),
-            ("two signs", b"+-5", 0, nan),
-            ("no-break space is not white space", b"\xc2\xa05", 0, nan),
-            ("NUL byte", b"\x005", 0, nan),
-            ("backspace, just below tab", b"\x085", 0, nan),
-            ("shift out, just above carriage return", b"\x0e5", 0, nan),
-            ("unit separator, just below space", b"\x1f5", 0, nan),
-            ("exclamation mark, just above space", b"!5", 0, nan),
-            ("slash, just below 0", b"/5", 0, nan),
-            ("colon, just above 9", b":5", 0, nan),
-            ("a number ends at a slash", b"1/", 1, nan),
-            ("a number ends at a colon", b"9:", 1, nan),
-            ("letter as the tenth value", b"1 2 3 4 5 6 7 8 9 x", 9, nan),
+            # The message quotes the sign consumed and the byte that stopped
+            # the read, as these forms show.
+            ("decimal point", b"1.5", 1, "not an integer: '.'"),
+            ("minus before a letter", b"-a", 0, "not an integer: '-a'"),
+            ("lone minus at the end", b"1 2 -", 2, "not an integer: '-'"),
+            ("minus before a space", b"- 5", 0, "not an integer: '- '"),
+            ("byte order mark", b"\xef\xbb\xbf1", 0, "not an integer: '\\xef'"),
+            ("backslash", b"1 \\", 1, "not an integer: '\\x5c'"),
+            ("quote", b"1 2 '", 2, "not an integer: '\\x27'"),
+            ("tilde, the last byte shown as it is", b"~", 0, "not an integer: '~'"),
+            ("DEL, just above tilde", b"\x7f", 0, "not an integer: '\\x7f'"),
+            ("letter", b"abc", 0, nan(b"a")),
+            ("lone minus as all the input", b"-", 0, nan(b"-")),
+            ("digits followed by letters", b"12abc", 1, nan(b"a")),
+            ("the program's own result line", b"1,4", 1, nan(b",")),
+            ("hexadecimal prefix", b"0x10", 1, nan(b"x")),
+            ("two signs", b"+-5", 0, nan(b"+-")),
+            ("no-break space is not white space", b"\xc2\xa05", 0, nan(b"\xc2")),
+            ("NUL byte", b"\x005", 0, nan(b"\x00")),
+            ("backspace, just below tab", b"\x085", 0, nan(b"\x08")),
+            ("shift out, just above carriage return", b"\x0e5", 0, nan(b"\x0e")),
+            ("unit separator, just below space", b"\x1f5", 0, nan(b"\x1f")),
+            ("exclamation mark, just above space", b"!5", 0, nan(b"!")),
+            ("slash, just below 0", b"/5", 0, nan(b"/")),
+            ("colon, just above 9", b":5", 0, nan(b":")),
+            ("a number ends at a slash", b"1/", 1, nan(b"/")),
+            ("a number ends at a colon", b"9:", 1, nan(b":")),
+            ("letter as the tenth value", b"1 2 3 4 5 6 7 8 9 x", 9, nan(b"x")),
             ("one above the largest", b"2147483648", 0, RANGE),
             ("one below the smallest", b"-2147483649", 0, RANGE),
             ("ten times the smallest", b"-21474836480", 0, RANGE),
@@ -283,7 +302,7 @@ class ReadErrors(unittest.TestCase):
             ("-2^32, zero in 32 bits", b"-4294967296", 0, RANGE),
             ("2^64, zero in 64 bits", b"18446744073709551616", 0, RANGE),
             ("many digits", b"1 " + b"9" * 100_000, 1, RANGE),
-            ("NUL inside a long run of white space", b" " * 200_000 + b"\x00 5", 0, nan),
+            ("NUL inside a long run of white space", b" " * 200_000 + b"\x00 5", 0, nan(b"\x00")),
             ("range error after zeros", b"-" + b"0" * 1000 + b"2147483649", 0, RANGE),
         ]
         for name, stdin, at, reason in cases:
@@ -329,7 +348,7 @@ class ReadErrors(unittest.TestCase):
         )
         self.assertEqual(
             (r.stdout, r.returncode),
-            (b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer\n", 1),
+            (b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer: '.'\n", 1),
         )
 
 
@@ -396,7 +415,7 @@ class OutputErrors(unittest.TestCase):
                 CMD, input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
             )
         self.assertEqual(
-            (r.stderr, r.returncode), (b"farthest-pair: 0.pont x: not an integer\n", 1)
+            (r.stderr, r.returncode), (b"farthest-pair: 0.pont x: not an integer: 'x'\n", 1)
         )
 
 
@@ -436,15 +455,17 @@ class Offsets(unittest.TestCase):
 
         # name, edge byte or bytes, what follows, expected result, offset
         cases = [
-            ("sign, then end of input", b"-", b"", failed(9, "not an integer"), block),
+            ("sign, then end of input", b"-", b"", failed(9, nan(b"-")), block),
+            ("sign, then a letter", b"-", b"x", failed(9, nan(b"-x")), block),
             ("sign, then digits", b"-", b"3", tenth(-3), block + 1),
             ("digit, then end of input", b"7", b"", tenth(7), block),
             ("digit, then digits", b"1", b"2", tenth(12), block + 1),
+            ("digit, then zeros: no leading zeros there", b"1", b"05", tenth(105), block + 2),
             ("digits past the limit across the edge", b"214748364", b"8", failed(9, RANGE), block + 1),
             ("white space, then end of input", b"\n", b"", failed(9, "end of input"), block),
             ("white space, then a value", b"\n", b"3", tenth(3), block + 1),
             ("white space, then white space", b"\n", b"\t\t3", tenth(3), block + 3),
-            ("NUL", b"\x00", b"3", failed(9, "not an integer"), block - 1),
+            ("NUL", b"\x00", b"3", failed(9, nan(b"\x00")), block - 1),
             ("a value, then NUL", b"4", b"\x00", tenth(4), block),
         ]
         for name, last, after, want, offset in cases:
@@ -460,6 +481,49 @@ class Offsets(unittest.TestCase):
         self.assertEqual(
             (r.stdout, r.stderr, r.returncode, left), (SAMPLE_OUT, b"", 0, start + len(SAMPLE))
         )
+
+    def test_a_pipe_loses_one_block(self):
+        # From a pipe, what the program read ahead is gone: one block of
+        # 64 KiB, and no more, when the values lie in the first.
+        block = 1 << 16
+        data = SAMPLE + b" " * (3 * block)
+        r_fd, w_fd = os.pipe()
+        try:
+            fcntl.fcntl(w_fd, fcntl.F_SETPIPE_SZ, 4 * block)  # holds all of data
+            os.write(w_fd, data)
+            os.close(w_fd)
+            w_fd = None
+            r = run(r_fd)
+            left = b""
+            while chunk := os.read(r_fd, block):
+                left += chunk
+        finally:
+            os.close(r_fd)
+            if w_fd is not None:
+                os.close(w_fd)
+        self.assertEqual((r.stdout, r.stderr, r.returncode, len(left)),
+                         (SAMPLE_OUT, b"", 0, len(data) - block))
+
+    def test_a_signal_on_output_leaves_the_offset_of_a_run_that_ends_by_itself(self):
+        # The read-ahead goes back as soon as the input is done, before any
+        # more is written; here the file size limit stops the first write
+        # after the prompts with SIGXFSZ.
+        cases = [
+            ("on the first trace line", SAMPLE + b" rest", 10, len(SAMPLE)),
+            ("on closing the line of a failed prompt", b"1 2 x rest", 3, 4),
+        ]
+        for name, data, prompts, offset in cases:
+            size = sum(map(len, PROMPTS[:prompts]))
+
+            def limit():
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+                resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+
+            with self.subTest(name), tempfile.TemporaryFile() as out:
+                r, left = run_file(data, stdout=out, preexec_fn=limit)
+                out.seek(0)
+                self.assertEqual((out.read(), r.returncode, left),
+                                 (ALL_PROMPTS[:size], -signal.SIGXFSZ, offset))
 
     def test_two_runs_read_two_point_sets_from_one_file(self):
         second = values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0)
@@ -488,14 +552,17 @@ class Faults(unittest.TestCase):
         )
 
     def run_with(self, faults, data):
+        """Runs the program on a file holding data; returns the result and
+        the offset the run left."""
         env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
-        return run_file(data, env=env)[0]
+        return run_file(data, env=env)
 
     def test_faults(self):
         block = 1 << 16
         sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
         digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
         eio = "read error: " + os.strerror(errno.EIO)
+        full = b"farthest-pair: write error: " + os.strerror(errno.ENOSPC).encode() + b"\n"
         cases = [
             ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
             ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
@@ -506,17 +573,23 @@ class Faults(unittest.TestCase):
              failed(0, "read error: " + os.strerror(errno.ESRCH))),
             ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM",
              (PROMPTS[0], b"farthest-pair: write error: " + os.strerror(errno.EPERM).encode() + b"\n", 1)),
+            # A write that takes nothing would be retried forever.
+            ("a prompt's write takes nothing", "write:1:zero", (b"", full, 1)),
+            ("the result line's write takes nothing", "write:15:zero", (SAMPLE_OUT[:-4], full, 1)),
+            ("a trace line's rest takes nothing after a short write", "write:11:short,write:12:zero",
+             (ALL_PROMPTS + b"tav", full, 1)),
         ]
         for name, faults, want in cases:
             with self.subTest(name):
-                r = self.run_with(faults, SAMPLE)
+                r, _ = self.run_with(faults, SAMPLE)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
         # A read error cuts the value short: after a sign, inside a number.
+        # The first block was consumed whole, so the offset stays at its end.
         for name, data in [("after a sign", sign_at_edge), ("inside a number", digit_at_edge)]:
             with self.subTest(name):
-                r = self.run_with("read:2:EIO", data)
-                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, eio))
+                r, left = self.run_with("read:2:EIO", data)
+                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*failed(1, eio), block))
 
 
 class Interactive(unittest.TestCase):
@@ -621,8 +694,9 @@ class Interactive(unittest.TestCase):
 
     def test_line_of_values_and_ctrl_d_inside_a_number(self):
         # "0 0 3" answers three prompts at once; the program then waits at
-        # the fourth. Ctrl-D hands "5" over without ending the number, so
-        # "5", Ctrl-D, "7" is 57.
+        # the fourth. Ctrl-D hands "1" over without ending the number, so
+        # "1", Ctrl-D, "05" is 105: the zeros that start the next read are
+        # no leading zeros.
         p, master, attrs = self.at_terminal()
         got = self.read_until(master, b"", len(PROMPTS[0]))
         os.write(master, b"0 0 3\n")
@@ -631,12 +705,12 @@ class Interactive(unittest.TestCase):
         self.assertEqual(got, want)
         os.write(master, b"4 1 1 2 2 -1 ")
         eof = attrs[6][termios.VEOF]
-        os.write(master, b"5" + eof)
+        os.write(master, b"1" + eof)
         want += b"".join(PROMPTS[4:])
         got = self.read_until(master, got, len(want))
         self.assertEqual(got, want, "Ctrl-D did not hand the line over")
-        os.write(master, b"7\n")
-        rest = dialogue(*exact([(0, 0), (3, 4), (1, 1), (2, 2), (-1, 57)]))[len(ALL_PROMPTS):]
+        os.write(master, b"05\n")
+        rest = dialogue(*exact([(0, 0), (3, 4), (1, 1), (2, 2), (-1, 105)]))[len(ALL_PROMPTS):]
         want += rest.replace(b"\n", b"\r\n")
         got = self.read_until(master, got, len(want) + 1)
         self.assertEqual((got, p.wait(timeout=self.STEP)), (want, 0))
@@ -761,6 +835,12 @@ class Install(unittest.TestCase):
                 b"\nNAME\n     farthest-pair -- name the two of five points that lie farthest apart\n",
                 r.stdout,
             )
+            # The header and the footer name no other system, and the
+            # footer names this version.
+            lines = r.stdout.decode().splitlines()
+            self.assertEqual(lines[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
+                                                "FARTHEST-PAIR(1)"])
+            self.assertEqual(lines[-1].split()[:2], ["farthest-pair", version()])
 
 
 if __name__ == "__main__":
