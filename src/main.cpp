@@ -1,8 +1,9 @@
 // farthest-pair: reads five points from the console and names the two that
 // lie farthest apart.
 //
-// The console goes straight through read(2) and write(2), so that every error
-// comes with the system's reason, end of input is final, what was read ahead
+// The console goes straight through the descriptors, with read(2) and
+// write(2) or the C runtime's _read and _write on Windows, so that every
+// error comes with the system's reason, end of input is final, what was read ahead
 // can be handed back to a seekable input, and start-up costs no more than the
 // C library's.
 //
@@ -13,44 +14,51 @@
 // found). The rest:
 //
 //   a, b        the two coordinates that Kul subtracts
+//   Ad          writes to a descriptor; the system's write call
 //   also        the low 64 bits of a squared distance
 //   argc, argv  the command line
 //   Atugor      skips white space
 //   baj         why a read failed
 //   be          standard input, as read so far
+//   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Beker       asks for one coordinate and reads it
 //   betu        one byte of a message
 //   blokk       the block of input last read
-//   blokkmeret  how much one read(2) asks for
+//   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi
 //   d           the difference of a and b
 //   db          how many points there are
 //   dx, dy      the differences of two points in x and in y
+//   Elnez       the handler that lets a call on a bad descriptor fail
 //   elojel      the sign that a read consumed, or semmi
 //   ertek       the number that Szam writes or Oszt divides
+//   fd          a descriptor
 //   feher       the white-space bytes
 //   felso       the bits of a squared distance above the low 64
 //   fent, lent  the upper and lower dividends of one division
 //   fer         how much of a text fits in a line
 //   hatar       past this, a number is out of range whatever follows
+//   hexa        the hexadecimal digits
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
-//   hexa        the hexadecimal digits
 //   hibakod     the errno of the call that failed
 //   horgony     the anchor point of a scan
 //   hossz       a length in bytes
+//   hova        where a read puts what it gets
 //   Idez        appends one byte of input to a message, quoted
+//   Indit       readies the descriptors for the dialogue
 //   Indok       appends why a read failed to a line
 //   Ir          writes a text to standard output, unbuffered
-//   irt         how many bytes write(2) took
+//   irt         how many bytes a write took
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of a line
 //   Jelez       writes one diagnostic line to standard error
 //   k           an index into a block, a line or tar
+//   Kap         reads from standard input; the system's read call
 //   kapcsolo    the one argument given, an option
-//   kapott      how many bytes read(2) gave
+//   kapott      how many bytes a read gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   ki          standard output, as written so far
 //   kifogyott   input has ended and is never read again
@@ -75,14 +83,16 @@
 //   s           a line of output
 //   semmi       no byte: input has ended or failed
 //   sor         the type of a line of output
-//   sugo        the text of --help
+//   Sorir       writes one line of text and the line end
+//   sorveg      the line end of this system
+//   sugo        the lines of --help
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   szoveg      a piece of text
 //   tar         where a number's digits are built, last first
 //   tars        the partner point that a scan measures against the anchor
 //   Tavsor      writes the trace line of one anchor
-//   tele        how many bytes of the block read(2) filled
+//   tele        how many bytes of the block a read filled
 //   tengely     the axis of a coordinate, 'x' or 'y'
 //   Tesz        appends text to a line
 //   Tolt        reads the next block
@@ -92,17 +102,120 @@
 //   VALTOZAT    the version, which the build defines
 //   Vegez       reports a failed write and gives the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
-
-#include <unistd.h>
+//   Visszaleptet  moves standard input's offset back
+//   Zaro        tells whether a byte ends the input where it stands
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
+
+// ---- What differs between systems
+//
+// The reader and the writer reach the descriptors through these alone.
+// Windows' C runtime has the calls under names of its own, with an int
+// count, and translates line ends unless told not to. The program writes
+// CR LF there itself, so that every count is exact, and reads binary bytes,
+// so that every offset is: CR is white space anyway. Ctrl-Z ends the input
+// there, as it ends a text stream's.
+
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
+
+namespace {
+
+constexpr int befd = 0;
+constexpr int kifd = 1;
+constexpr int hibafd = 2;
+constexpr std::string_view sorveg = "\r\n";
+
+bool Zaro(int c)
+{
+    return c == 0x1A;
+}
+
+std::ptrdiff_t Kap(char* hova, std::size_t hossz)
+{
+    return _read(befd, hova, static_cast<unsigned int>(std::min<std::size_t>(hossz, INT_MAX)));
+}
+
+std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t hossz)
+{
+    return _write(fd, szoveg, static_cast<unsigned int>(std::min<std::size_t>(hossz, INT_MAX)));
+}
+
+void Visszaleptet(std::size_t hossz)
+{
+    static_cast<void>(_lseeki64(befd, -static_cast<long long>(hossz), SEEK_CUR));
+}
+
+// Microsoft's runtime ends the process when a call is given a descriptor
+// that is not open, unless this handler returns: then the call fails with
+// its errno, as on POSIX.
+void Elnez(const wchar_t* /*unused*/, const wchar_t* /*unused*/, const wchar_t* /*unused*/,
+           unsigned int /*unused*/, std::uintptr_t /*unused*/)
+{
+}
+
+void Indit()
+{
+    _set_invalid_parameter_handler(Elnez);
+    for (const int fd : {befd, kifd, hibafd}) {
+        static_cast<void>(_setmode(fd, _O_BINARY));
+    }
+}
+
+}  // namespace
+
+#else
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int befd = STDIN_FILENO;
+constexpr int kifd = STDOUT_FILENO;
+constexpr int hibafd = STDERR_FILENO;
+constexpr std::string_view sorveg = "\n";
+
+// Only the end of the input ends it.
+bool Zaro(int /*c*/)
+{
+    return false;
+}
+
+std::ptrdiff_t Kap(char* hova, std::size_t hossz)
+{
+    return read(befd, hova, hossz);
+}
+
+std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t hossz)
+{
+    return write(fd, szoveg, hossz);
+}
+
+void Visszaleptet(std::size_t hossz)
+{
+    static_cast<void>(lseek(befd, -static_cast<off_t>(hossz), SEEK_CUR));
+}
+
+void Indit()
+{
+}
+
+}  // namespace
+
+#endif
 
 namespace {
 
@@ -200,9 +313,9 @@ bool Tolt()
     if (be.kifogyott || be.hibakod != 0) {
         return false;
     }
-    ssize_t kapott = 0;
+    std::ptrdiff_t kapott = 0;
     do {
-        kapott = read(STDIN_FILENO, be.blokk.data(), blokkmeret);
+        kapott = Kap(be.blokk.data(), blokkmeret);
     } while (kapott < 0 && errno == EINTR);
     if (kapott <= 0) {
         if (kapott == 0) {
@@ -218,12 +331,15 @@ bool Tolt()
     return true;
 }
 
+// The byte that ends the input is never consumed, so every later look finds
+// it again and the input stays ended.
 int Nez()
 {
     if (be.kov == be.tele && !Tolt()) {
         return semmi;
     }
-    return static_cast<unsigned char>(be.blokk[be.kov]);
+    const int c = static_cast<unsigned char>(be.blokk[be.kov]);
+    return Zaro(c) ? semmi : c;
 }
 
 void Lep()
@@ -307,12 +423,12 @@ void Olvas(std::int32_t& v, hiba& baj, lelet& l)
 }
 
 // Leaves a seekable input just past the last byte consumed, so that whoever
-// reads the file next starts there. On a pipe or terminal lseek fails, and
+// reads the file next starts there. On a pipe or terminal the seek fails, and
 // what was read ahead is gone, as with any buffered reader.
 void Visszaad()
 {
     if (be.tele > be.kov) {
-        static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(be.tele - be.kov), SEEK_CUR));
+        Visszaleptet(be.tele - be.kov);
         be.kov = be.tele;
     }
 }
@@ -373,7 +489,7 @@ void Ir(std::string_view szoveg)
 {
     std::size_t k = 0;
     while (ki.hibakod == 0 && k < szoveg.size()) {
-        const ssize_t irt = write(STDOUT_FILENO, szoveg.data() + k, szoveg.size() - k);
+        const std::ptrdiff_t irt = Ad(kifd, szoveg.data() + k, szoveg.size() - k);
         if (irt > 0) {
             k += static_cast<std::size_t>(irt);
         } else if (irt == 0) {
@@ -391,12 +507,21 @@ void Ir(const sor& s)
     Ir(std::string_view(s.jel.data(), s.hossz));
 }
 
+// One line of text and the line end, in one write.
+void Sorir(std::string_view szoveg)
+{
+    sor s{};
+    Tesz(s, szoveg);
+    Tesz(s, sorveg);
+    Ir(s);
+}
+
 void Tavsor(const ntav& h)
 {
     sor s{};
     Tesz(s, "tav:");
     Szam(s, h);
-    Tesz(s, "\n");
+    Tesz(s, sorveg);
     Ir(s);
 }
 
@@ -406,8 +531,8 @@ void Jelez(const sor& uzenet)
     sor s{};
     Tesz(s, "farthest-pair: ");
     Tesz(s, std::string_view(uzenet.jel.data(), uzenet.hossz));
-    Tesz(s, "\n");
-    static_cast<void>(write(STDERR_FILENO, s.jel.data(), s.hossz));
+    Tesz(s, sorveg);
+    static_cast<void>(Ad(hibafd, s.jel.data(), s.hossz));
 }
 
 // The exit status, once all is written: a failed write is reported now.
@@ -491,7 +616,7 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     // Before anything more is written, so that a signal on a write cannot
     // keep the read-ahead from the input.
     Visszaad();
-    Ir("\n");
+    Ir(sorveg);
     sor uzenet{};
     Kerdes(uzenet, i, tengely);
     Tesz(uzenet, " ");
@@ -500,16 +625,17 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     return false;
 }
 
-constexpr std::string_view sugo =
-    "Usage: farthest-pair [--help | --version]\n"
-    "Asks on standard input for the coordinates of five points, one integer at\n"
-    "a time, and prints the indices of the two points that lie farthest apart.\n"
-    "The manual page tells the rest: man farthest-pair\n";
+constexpr std::array<std::string_view, 4> sugo{
+    "Usage: farthest-pair [--help | --version]",
+    "Asks on standard input for the coordinates of five points, one integer at",
+    "a time, and prints the indices of the two points that lie farthest apart.",
+    "The manual page tells the rest: man farthest-pair",
+};
 
 #ifndef VALTOZAT
 #error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"1.0.0\"'"
 #endif
-constexpr std::string_view valtozat = "farthest-pair " VALTOZAT "\n";
+constexpr std::string_view valtozat = "farthest-pair " VALTOZAT;
 
 }  // namespace
 
@@ -517,11 +643,19 @@ constexpr std::string_view valtozat = "farthest-pair " VALTOZAT "\n";
 // cppcheck-suppress constParameter
 int main(int argc, char* argv[])
 {
+    Indit();
+
     // Only these two arguments mean anything; any others are ignored.
     if (argc == 2) {
         const std::string_view kapcsolo = argv[1];
-        if (kapcsolo == "--help" || kapcsolo == "--version") {
-            Ir(kapcsolo == "--help" ? sugo : valtozat);
+        if (kapcsolo == "--help") {
+            for (const std::string_view szoveg : sugo) {
+                Sorir(szoveg);
+            }
+            return Vegez();
+        }
+        if (kapcsolo == "--version") {
+            Sorir(valtozat);
             return Vegez();
         }
     }
@@ -543,7 +677,7 @@ int main(int argc, char* argv[])
     Szam(s, pont1);
     Tesz(s, ",");
     Szam(s, pont2);
-    Tesz(s, "\n");
+    Tesz(s, sorveg);
     Ir(s);
     return Vegez();
 }
