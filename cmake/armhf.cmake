@@ -1,5 +1,6 @@
 # Cross build for armhf with Debian's g++-arm-linux-gnueabihf, run under qemu-user.
+set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(cross_triplet arm-linux-gnueabihf)
-set(cross_qemu qemu-arm)
+set(cross_emulator qemu-arm -L /usr/${cross_triplet})
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -1,10 +1,10 @@
 # What the cross toolchains share: Debian's cross compiler and target libraries
-# for `cross_triplet`, and qemu-user's `cross_qemu` to run the result. Each
-# toolchain file sets those two and CMAKE_SYSTEM_PROCESSOR, then includes this.
-set(CMAKE_SYSTEM_NAME Linux)
+# for `cross_triplet`, and `cross_emulator` to run the result. Each toolchain
+# file sets those two, CMAKE_SYSTEM_NAME and CMAKE_SYSTEM_PROCESSOR, then
+# includes this.
 set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${cross_qemu} -L /usr/${cross_triplet})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${cross_emulator})
