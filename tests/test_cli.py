@@ -33,6 +33,25 @@ EXE = os.path.abspath(
 EMULATOR = shlex.split(os.environ.get("FARTHEST_PAIR_EMULATOR", ""))
 CMD = [*EMULATOR, EXE]
 TIMEOUT = 60
+# A Windows build, run under Wine, ends each line with CR LF, and a Ctrl-Z
+# ends its input.
+WINDOWS = EXE.endswith(".exe")
+NL = b"\r\n" if WINDOWS else b"\n"
+CTRL_Z = b"\x1a"
+
+
+def lines(text):
+    """Text as the program writes it on this system: with its line end."""
+    return text.replace(b"\n", NL)
+
+
+def unix_only(reason):
+    """Skips a test of a Windows build, for the reason given."""
+    return unittest.skipIf(WINDOWS, "not under Wine: " + reason)
+
+
+def windows_only(test):
+    return unittest.skipUnless(WINDOWS, "for a Windows build only")(test)
 
 PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
 ALL_PROMPTS = b"".join(PROMPTS)
@@ -40,7 +59,7 @@ RANGE = "out of range (-2147483648 to 2147483647)"
 LOW, HIGH = -(2**31), 2**31 - 1
 
 SAMPLE = b"0 0 3 4 1 1 2 2 -1 -1"
-SAMPLE_OUT = (
+SAMPLE_OUT = lines(
     b"0.pont x:0.pont y:1.pont x:1.pont y:2.pont x:2.pont y:"
     b"3.pont x:3.pont y:4.pont x:4.pont y:tav:25\n"
     b"tav:41\n"
@@ -78,8 +97,8 @@ def run_file(data, start=0, **kw):
 
 def dialogue(traces, pair):
     """The whole standard output of a completed run."""
-    lines = "".join(f"tav:{t}\n" for t in traces) + f"{pair[0]},{pair[1]}\n"
-    return ALL_PROMPTS + lines.encode()
+    text = "".join(f"tav:{t}\n" for t in traces) + f"{pair[0]},{pair[1]}\n"
+    return ALL_PROMPTS + lines(text.encode())
 
 
 def values(*vs):
@@ -112,8 +131,8 @@ def nan(found):
 def failed(at, reason):
     """Standard output, standard error and status of a run whose read for
     prompt number `at` failed for `reason`."""
-    out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + b"\n"
-    err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + b"\n"
+    out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + NL
+    err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + NL
     return out, err, 1
 
 
@@ -192,6 +211,8 @@ class InputForms(unittest.TestCase):
             ("all on one line, no final line end", SAMPLE, SAMPLE_OUT),
             ("one value per line", SAMPLE.replace(b" ", b"\n") + b"\n", SAMPLE_OUT),
             ("every kind of white space", b"\t0\r\n0\v3\f4  1\n\n1 2 2 -1\r\n-1\n", SAMPLE_OUT),
+            ("CR LF lines", SAMPLE.replace(b" ", b"\r\n") + b"\r\n", SAMPLE_OUT),
+            ("lone CRs", SAMPLE.replace(b" ", b"\r") + b"\r", SAMPLE_OUT),
             ("plus sign, minus zero, leading zeros", b"+0 -0 003 +4 1 1 2 2 -1 -0001", SAMPLE_OUT),
             ("input after the tenth value is never read", SAMPLE + b" junk 99999999999", SAMPLE_OUT),
             ("a tenth value right before other text", SAMPLE + b"junk", SAMPLE_OUT),
@@ -203,6 +224,24 @@ class InputForms(unittest.TestCase):
             with self.subTest(name):
                 r = run(stdin)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
+
+    def test_ctrl_z(self):
+        # On Windows a Ctrl-Z ends the input, as in a text stream, and is not
+        # consumed; elsewhere it is a byte like any other that is no number.
+        z = CTRL_Z
+        # name, file contents, result on Windows, elsewhere, offset either way
+        cases = [
+            ("as the first byte", z + SAMPLE, failed(0, "end of input"), failed(0, nan(z)), 0),
+            ("after three values", b"1 2 3" + z + b" 4", failed(3, "end of input"), failed(3, nan(z)), 5),
+            ("after a sign", b"1 2 -" + z + b"4", failed(2, nan(b"-")), failed(2, nan(b"-" + z)), 5),
+            ("after the tenth value", SAMPLE + z + b" rest", (SAMPLE_OUT, b"", 0), (SAMPLE_OUT, b"", 0),
+             len(SAMPLE)),
+        ]
+        for name, data, on_windows, elsewhere, offset in cases:
+            with self.subTest(name):
+                r, left = run_file(data)
+                want = on_windows if WINDOWS else elsewhere
+                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*want, offset))
 
     def test_every_byte_as_the_first_of_input(self):
         # Only the six white-space bytes are skipped; a digit or a sign starts
@@ -218,13 +257,15 @@ class InputForms(unittest.TestCase):
                     want = (dialogue(*exact([(-5, 1)] + [(0, 0)] * 4)), b"", 0)
                 elif first.isdigit():
                     want = (dialogue(*exact([(int(first + b"5"), 1)] + [(0, 0)] * 4)), b"", 0)
+                elif WINDOWS and first == CTRL_Z:
+                    want = failed(0, "end of input")
                 else:
                     want = failed(0, nan(first))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
 
 class Options(unittest.TestCase):
-    HELP = (
+    HELP = lines(
         b"Usage: farthest-pair [--help | --version]\n"
         b"Asks on standard input for the coordinates of five points, one integer at\n"
         b"a time, and prints the indices of the two points that lie farthest apart.\n"
@@ -232,10 +273,10 @@ class Options(unittest.TestCase):
     )
 
     def test_help_and_version_read_no_input(self):
-        full = b"farthest-pair: write error: No space left on device\n"
+        full = lines(b"farthest-pair: write error: No space left on device\n")
         cases = [
             ("--help", self.HELP),
-            ("--version", f"farthest-pair {version()}\n".encode()),
+            ("--version", lines(f"farthest-pair {version()}\n".encode())),
         ]
         for option, text in cases:
             with self.subTest(option):
@@ -322,18 +363,26 @@ class ReadErrors(unittest.TestCase):
             return r
 
         again = "read error: " + os.strerror(errno.EAGAIN)
+        wine_dir = "Wine hands a directory over as a descriptor that fails with EINVAL"
+        wine_closed = "Wine gives a closed standard input a handle that fails with EINVAL"
+        wine_nonblocking = "Wine waits on a non-blocking pipe"
+        # name, standard input, set-up, failing prompt, reason, why not under Wine
         cases = [
-            ("a directory", directory, {}, 0, "read error: Is a directory"),
+            ("a directory", directory, {}, 0, "read error: Is a directory", wine_dir),
             ("a closed descriptor", None, {"preexec_fn": lambda: os.close(0)}, 0,
-             "read error: Bad file descriptor"),
+             "read error: Bad file descriptor", wine_closed),
             ("open for writing only", lambda: os.open(os.devnull, os.O_WRONLY), {}, 0,
-             "read error: Bad file descriptor"),
-            ("an empty non-blocking pipe", empty_nonblocking_pipe, {}, 0, again),
-            ("a non-blocking pipe that runs dry", lambda: empty_nonblocking_pipe(b"1 2 "), {}, 2, again),
-            ("an error cuts a number short", lambda: empty_nonblocking_pipe(b"1 2"), {}, 1, again),
+             "read error: Bad file descriptor", None),
+            ("an empty non-blocking pipe", empty_nonblocking_pipe, {}, 0, again, wine_nonblocking),
+            ("a non-blocking pipe that runs dry", lambda: empty_nonblocking_pipe(b"1 2 "), {}, 2, again,
+             wine_nonblocking),
+            ("an error cuts a number short", lambda: empty_nonblocking_pipe(b"1 2"), {}, 1, again,
+             wine_nonblocking),
         ]
-        for name, make_stdin, kw, at, reason in cases:
+        for name, make_stdin, kw, at, reason, not_wine in cases:
             with self.subTest(name):
+                if WINDOWS and not_wine:
+                    self.skipTest("not under Wine: " + not_wine)
                 fd = make_stdin() if make_stdin else None
                 try:
                     r = run(fd, **kw)
@@ -348,7 +397,7 @@ class ReadErrors(unittest.TestCase):
         )
         self.assertEqual(
             (r.stdout, r.returncode),
-            (b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer: '.'\n", 1),
+            (lines(b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer: '.'\n"), 1),
         )
 
 
@@ -365,18 +414,23 @@ class OutputErrors(unittest.TestCase):
             os.close(r)
             return os.fdopen(w, "wb")
 
-        # name, standard output, set-up in the child, expected stderr and status
+        wine_pipe = "Wine reports a pipe without reader as EINVAL, and Windows has no SIGPIPE"
+        # name, standard output, set-up in the child, expected stderr and
+        # status, why not under Wine
         cases = [
-            ("a full device", full, None, b"farthest-pair: write error: No space left on device\n", 1),
+            ("a full device", full, None, b"farthest-pair: write error: No space left on device\n", 1,
+             None),
             ("a closed descriptor", None, lambda: os.close(1),
-             b"farthest-pair: write error: Bad file descriptor\n", 1),
+             b"farthest-pair: write error: Bad file descriptor\n", 1, None),
             ("a pipe without reader, SIGPIPE ignored", widowed_pipe, ignore(signal.SIGPIPE),
-             b"farthest-pair: write error: Broken pipe\n", 1),
+             b"farthest-pair: write error: Broken pipe\n", 1, wine_pipe),
             ("a pipe without reader ends the run through SIGPIPE", widowed_pipe, None,
-             b"", -signal.SIGPIPE),
+             b"", -signal.SIGPIPE, wine_pipe),
         ]
-        for name, make_stdout, setup, err, status in cases:
+        for name, make_stdout, setup, err, status, not_wine in cases:
             with self.subTest(name):
+                if WINDOWS and not_wine:
+                    self.skipTest("not under Wine: " + not_wine)
                 out = make_stdout() if make_stdout else None
                 try:
                     r = subprocess.run(
@@ -386,8 +440,9 @@ class OutputErrors(unittest.TestCase):
                 finally:
                     if out is not None:
                         out.close()
-                self.assertEqual((r.stderr, r.returncode), (err, status))
+                self.assertEqual((r.stderr, r.returncode), (lines(err), status))
 
+    @unix_only("a file size limit is Unix's, and Wine reports it as EINVAL")
     def test_only_the_last_line_fails(self):
         # The file size limit lets all but the last byte through.
         size = len(SAMPLE_OUT) - 1
@@ -405,7 +460,7 @@ class OutputErrors(unittest.TestCase):
             written = out.read()
         self.assertEqual(
             (written, r.stderr, r.returncode),
-            (SAMPLE_OUT[:-1], b"farthest-pair: write error: File too large\n", 1),
+            (SAMPLE_OUT[:-1], lines(b"farthest-pair: write error: File too large\n"), 1),
         )
 
     def test_read_error_is_reported_before_write_error(self):
@@ -415,7 +470,7 @@ class OutputErrors(unittest.TestCase):
                 CMD, input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
             )
         self.assertEqual(
-            (r.stderr, r.returncode), (b"farthest-pair: 0.pont x: not an integer: 'x'\n", 1)
+            (r.stderr, r.returncode), (lines(b"farthest-pair: 0.pont x: not an integer: 'x'\n"), 1)
         )
 
 
@@ -425,11 +480,16 @@ class Offsets(unittest.TestCase):
     def test_offset_after_one_run(self):
         gap = b" \n" * (1 << 19)  # 1 MiB: longer than any read buffer
         spread = gap.join(SAMPLE.split())
+        crlf_gap = b"\r\n" * (1 << 19)
+        crlf_spread = crlf_gap.join(SAMPLE.split())
+        crlf = SAMPLE.replace(b" ", b"\r\n")
         # name, file contents, offset after the run, exit status
         cases = [
             ("completed run: after the tenth value's last digit", SAMPLE + b"\nrest\n", len(SAMPLE), 0),
             ("completed run: text right after the last digit", SAMPLE + b"rest", len(SAMPLE), 0),
             ("white space longer than any buffer", spread + gap + b"rest", len(spread), 0),
+            ("CR LF lines: after the tenth value's last digit", crlf + b"\r\nrest\r\n", len(crlf), 0),
+            ("CR LF runs longer than any buffer", crlf_spread + crlf_gap + b"rest", len(crlf_spread), 0),
             ("not an integer: at the byte that stopped the read", b"1 2 3 x 5", 6, 1),
             ("not an integer: a sign before it is consumed", b"1 -x 5", 3, 1),
             ("out of range: after the last digit", b"1 99999999999 5", 13, 1),
@@ -504,6 +564,7 @@ class Offsets(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode, len(left)),
                          (SAMPLE_OUT, b"", 0, len(data) - block))
 
+    @unix_only("Windows has no SIGXFSZ")
     def test_a_signal_on_output_leaves_the_offset_of_a_run_that_ends_by_itself(self):
         # The read-ahead goes back as soon as the input is done, before any
         # more is written; here the file size limit stops the first write
@@ -527,17 +588,19 @@ class Offsets(unittest.TestCase):
 
     def test_two_runs_read_two_point_sets_from_one_file(self):
         second = values(0, 0, 0, 0, 0, 0, 0, 0, 1, 0)
-        with tempfile.TemporaryFile() as f:
-            f.write(SAMPLE + b"\n" + second + b"\nrest\n")
-            f.seek(0)
-            first_run, second_run = run(f), run(f)
-            rest = f.read()
-        self.assertEqual((first_run.stdout, first_run.stderr, first_run.returncode), (SAMPLE_OUT, b"", 0))
-        self.assertEqual(
-            (second_run.stdout, second_run.stderr, second_run.returncode),
-            (dialogue([1, 1, 1, 1], (0, 4)), b"", 0),
-        )
-        self.assertEqual(rest, b"\nrest\n")
+        for line_end in (b"\n", b"\r\n"):
+            with self.subTest(line_end=line_end), tempfile.TemporaryFile() as f:
+                f.write(line_end.join([SAMPLE, second, b"rest", b""]).replace(b" ", line_end))
+                f.seek(0)
+                first_run, second_run = run(f), run(f)
+                rest = f.read()
+                self.assertEqual((first_run.stdout, first_run.stderr, first_run.returncode),
+                                 (SAMPLE_OUT, b"", 0))
+                self.assertEqual(
+                    (second_run.stdout, second_run.stderr, second_run.returncode),
+                    (dialogue([1, 1, 1, 1], (0, 4)), b"", 0),
+                )
+                self.assertEqual(rest, line_end + b"rest" + line_end)
 
 
 class Faults(unittest.TestCase):
@@ -562,7 +625,7 @@ class Faults(unittest.TestCase):
         sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
         digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
         eio = "read error: " + os.strerror(errno.EIO)
-        full = b"farthest-pair: write error: " + os.strerror(errno.ENOSPC).encode() + b"\n"
+        full = lines(b"farthest-pair: write error: " + os.strerror(errno.ENOSPC).encode() + b"\n")
         cases = [
             ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
             ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
@@ -612,7 +675,7 @@ class Interactive(unittest.TestCase):
             got += chunk
         return got
 
-    def converse(self, out_fd, send, finish, line_end=b"\n"):
+    def converse(self, out_fd, send, finish, line_end=NL):
         got = b""
         want = b""
         for prompt, value in zip(PROMPTS, SAMPLE.split()):
@@ -620,7 +683,7 @@ class Interactive(unittest.TestCase):
             got = self.read_until(out_fd, got, len(want))
             self.assertEqual(got, want, "prompt not shown before its value was sent")
             send(value + b"\n")
-        rest = SAMPLE_OUT[len(ALL_PROMPTS):].replace(b"\n", line_end)
+        rest = SAMPLE_OUT[len(ALL_PROMPTS):].replace(NL, line_end)
         got = self.read_until(out_fd, got, len(want) + len(rest) + 1)
         self.assertEqual(got, want + rest)
         finish()
@@ -647,6 +710,8 @@ class Interactive(unittest.TestCase):
             for f in (p.stdin, p.stdout, p.stderr):
                 f.close()
 
+    # Every test that calls it skips under Wine.
+    @unix_only("a pseudo-terminal is no Windows console")
     def at_terminal(self):
         """Starts the program on a new pseudo-terminal; returns the process,
         the terminal's master side and its settings."""
@@ -746,6 +811,7 @@ class LongInput(unittest.TestCase):
                 self.assertLess(peak - base, 1024, "peak memory grew with the input")
 
 
+@unix_only("the documents show what a Unix build prints")
 class Documents(unittest.TestCase):
     """Every shell example of the README and of the manual page, run as
     written, prints what the document shows."""
@@ -821,7 +887,7 @@ class Install(unittest.TestCase):
             )
             self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
-            exe = os.path.join(prefix, env["INSTALL_BINDIR"], "farthest-pair")
+            exe = os.path.join(prefix, env["INSTALL_BINDIR"], os.path.basename(EXE))
             r = subprocess.run([*EMULATOR, exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
             self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
@@ -837,14 +903,23 @@ class Install(unittest.TestCase):
             )
             # The header and the footer name no other system, and the
             # footer names this version.
-            lines = r.stdout.decode().splitlines()
-            self.assertEqual(lines[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
-                                                "FARTHEST-PAIR(1)"])
-            self.assertEqual(lines[-1].split()[:2], ["farthest-pair", version()])
+            rendered = r.stdout.decode().splitlines()
+            self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
+                                                   "FARTHEST-PAIR(1)"])
+            self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
+
+    @windows_only
+    def test_needs_no_dll_but_the_systems(self):
+        r = subprocess.run([os.environ["OBJDUMP"], "-p", EXE], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        dlls = re.findall(rb"DLL Name: (\S+)", r.stdout)
+        self.assertEqual(sorted(d.lower() for d in dlls), [b"kernel32.dll", b"msvcrt.dll"])
 
 
 if __name__ == "__main__":
     result = unittest.main(verbosity=2, exit=False).result
     # 77 tells CTest that the group was skipped whole, so its summary says so.
-    skipped_all = result.testsRun > 0 and len(result.skipped) == result.testsRun
+    # A skipped subtest leaves the rest of its test to run.
+    whole = [test for test, _ in result.skipped if not hasattr(test, "test_case")]
+    skipped_all = result.testsRun > 0 and len(whole) == result.testsRun
     sys.exit(77 if skipped_all else 0 if result.wasSuccessful() else 1)
