@@ -3,9 +3,9 @@
 //
 // The console goes straight through the descriptors, with read(2) and
 // write(2) or the C runtime's _read and _write on Windows, so that every
-// error comes with the system's reason, end of input is final, what was read ahead
-// can be handed back to a seekable input, and start-up costs no more than the
-// C library's.
+// error comes with the system's reason, end of input is final, what was read
+// ahead can be handed back to a seekable input, and start-up costs no more
+// than the C library's.
 //
 // The names are Hungarian. Those of the search: pont (a point, with x and
 // y), Tav (the scan from one anchor), Feladat (the task), i and j (indices of

@@ -3,9 +3,11 @@
 
 The executable is taken from $FARTHEST_PAIR (CTest sets it), or else from
 build/farthest-pair in the clone that holds this script; a cross build runs
-it under $FARTHEST_PAIR_EMULATOR. The Faults group preloads
-$FAULTS_LIBRARY, or else build/faults.so. Each run is checked on standard output, standard error and
-exit status, byte for byte. Run one group with: test_cli.py Search
+it under $FARTHEST_PAIR_EMULATOR, and one whose name ends in .exe is taken
+for a Windows build, run under Wine. The Faults group preloads
+$FAULTS_LIBRARY, or else build/faults.so. Each run is checked on standard
+output, standard error and exit status, byte for byte. Run one group with:
+test_cli.py Search
 """
 
 import errno
@@ -52,6 +54,7 @@ def unix_only(reason):
 
 def windows_only(test):
     return unittest.skipUnless(WINDOWS, "for a Windows build only")(test)
+
 
 PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
 ALL_PROMPTS = b"".join(PROMPTS)
