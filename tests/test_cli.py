@@ -78,13 +78,32 @@ def version():
         return re.search(r"project\(farthest-pair VERSION (\S+)", f.read()).group(1)
 
 
+def lost_to_wine(r):
+    """Wine, about once in several thousand starts, runs a program with its
+    standard handles unconnected: the run shows nothing and exits 1. No run
+    of this program that captures both streams does that."""
+    return WINDOWS and (r.stdout, r.stderr, r.returncode) == (b"", b"", 1)
+
+
 def run(stdin, args=(), **kw):
     """Runs the program on stdin: bytes to feed it, or a file or descriptor to
     hand over as it is (None inherits this process's own). Standard output
-    and standard error are captured unless kw says otherwise."""
+    and standard error are captured unless kw says otherwise. A run lost to
+    Wine is tried again, twice at most, from the same offset of a file."""
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
     kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw}
-    return subprocess.run([*CMD, *args], timeout=TIMEOUT, **feed, **kw)
+    fd = stdin if isinstance(stdin, int) else stdin.fileno() if hasattr(stdin, "fileno") else None
+    try:
+        start = os.lseek(fd, 0, os.SEEK_CUR) if fd is not None else None
+    except OSError:  # a pipe
+        start = None
+    for _ in range(3):
+        r = subprocess.run([*CMD, *args], timeout=TIMEOUT, **feed, **kw)
+        if not lost_to_wine(r):
+            break
+        if start is not None:
+            os.lseek(fd, start, os.SEEK_SET)
+    return r
 
 
 def run_file(data, start=0, **kw):
@@ -875,10 +894,11 @@ class Install(unittest.TestCase):
     """What `cmake --install` leaves under a prefix works from there."""
 
     def test_installed_program_and_manual_page(self):
-        # CTest passes the build's own values; these are the usual ones.
+        # CTest passes the build's own values; these are the usual ones, for
+        # the build that holds the executable.
         env = {
             "CMAKE_COMMAND": "cmake",
-            "BUILD_DIR": os.path.join(HERE, "..", "build"),
+            "BUILD_DIR": os.path.dirname(EXE),
             "INSTALL_BINDIR": "bin",
             "INSTALL_MANDIR": "share/man",
             **os.environ,
@@ -913,7 +933,8 @@ class Install(unittest.TestCase):
 
     @windows_only
     def test_needs_no_dll_but_the_systems(self):
-        r = subprocess.run([os.environ["OBJDUMP"], "-p", EXE], capture_output=True, timeout=TIMEOUT)
+        objdump = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
+        r = subprocess.run([objdump, "-p", EXE], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         dlls = re.findall(rb"DLL Name: (\S+)", r.stdout)
         self.assertEqual(sorted(d.lower() for d in dlls), [b"kernel32.dll", b"msvcrt.dll"])
