@@ -52,6 +52,12 @@ def unix_only(reason):
     return unittest.skipIf(WINDOWS, "not under Wine: " + reason)
 
 
+def skip_under_wine(test, reason):
+    """Skips a subtest of a Windows build where there is a reason to."""
+    if WINDOWS and reason:
+        test.skipTest("not under Wine: " + reason)
+
+
 def windows_only(test):
     return unittest.skipUnless(WINDOWS, "for a Windows build only")(test)
 
@@ -403,8 +409,7 @@ class ReadErrors(unittest.TestCase):
         ]
         for name, make_stdin, kw, at, reason, not_wine in cases:
             with self.subTest(name):
-                if WINDOWS and not_wine:
-                    self.skipTest("not under Wine: " + not_wine)
+                skip_under_wine(self, not_wine)
                 fd = make_stdin() if make_stdin else None
                 try:
                     r = run(fd, **kw)
@@ -451,8 +456,7 @@ class OutputErrors(unittest.TestCase):
         ]
         for name, make_stdout, setup, err, status, not_wine in cases:
             with self.subTest(name):
-                if WINDOWS and not_wine:
-                    self.skipTest("not under Wine: " + not_wine)
+                skip_under_wine(self, not_wine)
                 out = make_stdout() if make_stdout else None
                 try:
                     r = subprocess.run(
