@@ -22,6 +22,7 @@
 //   be          standard input, as read so far
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Beker       asks for one coordinate and reads it
+//   cel         the descriptor that Ir writes to
 //   betu        one byte of a message
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
@@ -29,7 +30,6 @@
 //   d           the difference of a and b
 //   db          how many points there are
 //   dx, dy      the differences of two points in x and in y
-//   Elnez       the handler that lets a call on a bad descriptor fail
 //   elojel      the sign that a read consumed, or semmi
 //   ertek       the number that Szam writes or Oszt divides
 //   fd          a descriptor
@@ -42,6 +42,7 @@
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
+//   hibaki      standard error, as written so far
 //   hibakod     the errno of the call that failed
 //   horgony     the anchor point of a scan
 //   hossz       a length in bytes
@@ -49,7 +50,8 @@
 //   Idez        appends one byte of input to a message, quoted
 //   Indit       readies the descriptors for the dialogue
 //   Indok       appends why a read failed to a line
-//   Ir          writes a text to standard output, unbuffered
+//   Ir          writes a text to a descriptor, standard output unless
+//               told otherwise, unbuffered
 //   irt         how many bytes a write took
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
@@ -62,13 +64,14 @@
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   ki          standard output, as written so far
 //   kifogyott   input has ended and is never read again
-//   kimenet     the type of ki
+//   kimenet     the type of ki and hibaki
 //   kod         a byte written as \xHH
 //   kov         the index of the next byte of the block not yet consumed
 //   Kul         the absolute difference of two coordinates
 //   l           what a read found where a number should begin
 //   lelet       the type of l
 //   Lep         consumes the byte that Nez showed
+//   Lezar       closes standard output and keeps what the close reports
 //   lista       the list of points
 //   m           the magnitude of the number being read
 //   m64         m as a signed number
@@ -100,9 +103,11 @@
 //   v           a coordinate as read
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
-//   Vegez       reports a failed write and gives the exit status
+//   Vegez       closes standard output, reports a failed write and gives
+//               the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
 //   Visszaleptet  moves standard input's offset back
+//   Zar         closes standard output; the system's close call
 //   Zaro        tells whether a byte ends the input where it stands
 
 #include <algorithm>
@@ -130,7 +135,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <stdlib.h>
 
 namespace {
 
@@ -159,17 +163,13 @@ void Visszaleptet(std::size_t hossz)
     static_cast<void>(_lseeki64(befd, -static_cast<long long>(hossz), SEEK_CUR));
 }
 
-// Microsoft's runtime ends the process when a call is given a descriptor
-// that is not open, unless this handler returns: then the call fails with
-// its errno, as on POSIX.
-void Elnez(const wchar_t* /*unused*/, const wchar_t* /*unused*/, const wchar_t* /*unused*/,
-           unsigned int /*unused*/, std::uintptr_t /*unused*/)
+int Zar()
 {
+    return _close(kifd);
 }
 
 void Indit()
 {
-    _set_invalid_parameter_handler(Elnez);
     for (const int fd : {befd, kifd, hibafd}) {
         static_cast<void>(_setmode(fd, _O_BINARY));
     }
@@ -207,6 +207,11 @@ std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t hossz)
 void Visszaleptet(std::size_t hossz)
 {
     static_cast<void>(lseek(befd, -static_cast<off_t>(hossz), SEEK_CUR));
+}
+
+int Zar()
+{
+    return close(kifd);
 }
 
 void Indit()
@@ -433,11 +438,13 @@ void Visszaad()
     }
 }
 
-// ---- The writer of standard output
+// ---- The writers of standard output and standard error
 
-// One line, built whole so that it goes out in one write.
+// One line, built whole so that it goes out in one write. It holds the
+// longest line the program builds, a diagnostic with the longest reason the
+// C library gives, several times over; text past its end would be dropped.
 struct sor {
-    std::array<char, 256> jel;
+    std::array<char, 512> jel;
     std::size_t hossz;
 };
 
@@ -476,30 +483,39 @@ void Szam(sor& s, std::int32_t i)
     Szam(s, ntav{0, static_cast<std::uint64_t>(i)});
 }
 
+// A descriptor written to, and the errno of its first failed write.
 struct kimenet {
+    int fd;
     int hibakod;
 };
 
-kimenet ki{};
+kimenet ki{kifd, 0};
+kimenet hibaki{hibafd, 0};
 
-// Writes at once, unbuffered: a prompt must be visible before the read that
-// follows it, and every line ends with a flush. Once a write has failed,
-// nothing more is written.
-void Ir(std::string_view szoveg)
+// Hands the text to the system at once: nothing is buffered, so a prompt is
+// visible before the read that follows it. A short write is finished and an
+// interrupted one retried. Once a write has failed, nothing more is written.
+void Ir(kimenet& cel, std::string_view szoveg)
 {
     std::size_t k = 0;
-    while (ki.hibakod == 0 && k < szoveg.size()) {
-        const std::ptrdiff_t irt = Ad(kifd, szoveg.data() + k, szoveg.size() - k);
+    while (cel.hibakod == 0 && k < szoveg.size()) {
+        const std::ptrdiff_t irt = Ad(cel.fd, szoveg.data() + k, szoveg.size() - k);
         if (irt > 0) {
             k += static_cast<std::size_t>(irt);
         } else if (irt == 0) {
             // Nothing taken and no reason given: trying again could loop
-            // forever, so it counts as a full device, as in coreutils.
-            ki.hibakod = ENOSPC;
+            // forever, so it counts as a full device, as gnulib's full-write
+            // has it.
+            cel.hibakod = ENOSPC;
         } else if (errno != EINTR) {
-            ki.hibakod = errno;
+            cel.hibakod = errno;
         }
     }
+}
+
+void Ir(std::string_view szoveg)
+{
+    Ir(ki, szoveg);
 }
 
 void Ir(const sor& s)
@@ -532,12 +548,25 @@ void Jelez(const sor& uzenet)
     Tesz(s, "farthest-pair: ");
     Tesz(s, std::string_view(uzenet.jel.data(), uzenet.hossz));
     Tesz(s, sorveg);
-    static_cast<void>(Ad(hibafd, s.jel.data(), s.hossz));
+    Ir(hibaki, std::string_view(s.jel.data(), s.hossz));
 }
 
-// The exit status, once all is written: a failed write is reported now.
+// Closes standard output, since some file systems, NFS among them, report a
+// failed write only then. A close interrupted by a signal has closed the
+// descriptor all the same, on Linux, so it is no failure, and it is not tried
+// again: the number may already name another file.
+void Lezar()
+{
+    if (Zar() != 0 && errno != EINTR && ki.hibakod == 0) {
+        ki.hibakod = errno;
+    }
+}
+
+// The exit status once all is written: a failed write or close is reported
+// now.
 int Vegez()
 {
+    Lezar();
     if (ki.hibakod == 0) {
         return 0;
     }
@@ -664,6 +693,8 @@ int main(int argc, char* argv[])
     for (std::int32_t i = 0; i < db; ++i) {
         pont& p = t[static_cast<std::size_t>(i)];
         if (!Beker(i, 'x', p.x) || !Beker(i, 'y', p.y)) {
+            // Only the read failure is reported, whatever the close says.
+            Lezar();
             return 1;
         }
     }

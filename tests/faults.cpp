@@ -1,13 +1,17 @@
 // Fault injection for the tests, preloaded into the program under test with
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
-// CALL:N:WHAT: the Nth read(2) of standard input (CALL "read") or write(2) to
-// standard output (CALL "write"), counted from 1, fails with WHAT, one of
-// EINTR, EIO, EPERM and ESRCH; with WHAT "short" a write takes only half of
-// what it was asked to, and with WHAT "zero" it takes nothing and returns 0.
+// CALL:N:WHAT: the Nth read(2) of standard input (CALL "read"), write(2) to
+// standard output ("write"), write(2) to standard error ("error") or close(2)
+// of standard output ("close"), counted from 1, fails with WHAT, one of
+// EINTR, EIO, EPERM, ESRCH and EDQUOT; with WHAT "short" a write takes only
+// half of what it was asked to, and with WHAT "zero" it takes nothing and
+// returns 0. A close that fails closes the descriptor all the same, as
+// Linux's does.
 //
 // A program must not read or write again after a failure other than EINTR,
-// nor write again after a write that took nothing, so any such call is
-// reported on standard error, and the process exits with status 99.
+// nor write again after a write that took nothing, nor use standard output
+// in any way once it has closed it, so any such call is reported on standard
+// error, and the process exits with status 99.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -22,6 +26,7 @@ namespace {
 
 using read_fn = ssize_t (*)(int, void*, size_t);
 using write_fn = ssize_t (*)(int, const void*, size_t);
+using close_fn = int (*)(int);
 
 struct counter {
     int calls = 0;
@@ -30,6 +35,8 @@ struct counter {
 
 counter reads;
 counter writes;
+counter errors;
+counter closes;
 
 write_fn real_write()
 {
@@ -43,13 +50,18 @@ read_fn real_read()
     return fn;
 }
 
-[[noreturn]] void refuse(std::string_view what)
+close_fn real_close()
+{
+    static auto* fn = reinterpret_cast<close_fn>(dlsym(RTLD_NEXT, "close"));
+    return fn;
+}
+
+[[noreturn]] void refuse(std::string_view call, std::string_view why)
 {
     const std::string_view head = "faults: ";
-    const std::string_view tail = " after a failure that forbids a retry\n";
     real_write()(STDERR_FILENO, head.data(), head.size());
-    real_write()(STDERR_FILENO, what.data(), what.size());
-    real_write()(STDERR_FILENO, tail.data(), tail.size());
+    real_write()(STDERR_FILENO, call.data(), call.size());
+    real_write()(STDERR_FILENO, why.data(), why.size());
     _exit(99);
 }
 
@@ -84,8 +96,11 @@ int planned(std::string_view call, int n)
         if (what == "zero") {
             return zero_write;
         }
-        for (const auto& [name, value] :
-             {std::pair{"EINTR", EINTR}, {"EIO", EIO}, {"EPERM", EPERM}, {"ESRCH", ESRCH}}) {
+        for (const auto& [name, value] : {std::pair{"EINTR", EINTR},
+                                          {"EIO", EIO},
+                                          {"EPERM", EPERM},
+                                          {"ESRCH", ESRCH},
+                                          {"EDQUOT", EDQUOT}}) {
             if (what == name) {
                 return value;
             }
@@ -99,7 +114,7 @@ int planned(std::string_view call, int n)
 int next_fault(counter& c, std::string_view call)
 {
     if (c.failed_with != 0) {
-        refuse(call);
+        refuse(call, " after a failure that forbids a retry\n");
     }
     const int fault = planned(call, ++c.calls);
     if ((fault > 0 && fault != EINTR) || fault == zero_write) {
@@ -123,8 +138,12 @@ extern "C" ssize_t read(int fd, void* buf, size_t count)
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count)
 {
-    if (fd == STDOUT_FILENO) {
-        const int fault = next_fault(writes, "write");
+    if (fd == STDOUT_FILENO || fd == STDERR_FILENO) {
+        if (fd == STDOUT_FILENO && closes.calls > 0) {
+            refuse("write", " after standard output was closed\n");
+        }
+        const int fault =
+            fd == STDOUT_FILENO ? next_fault(writes, "write") : next_fault(errors, "error");
         if (fault > 0) {
             errno = fault;
             return -1;
@@ -137,4 +156,21 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count)
         }
     }
     return real_write()(fd, buf, count);
+}
+
+extern "C" int close(int fd)
+{
+    if (fd == STDOUT_FILENO) {
+        if (closes.calls > 0) {
+            refuse("close", " of standard output once more\n");
+        }
+        const int fault = next_fault(closes, "close");
+        const int result = real_close()(fd);
+        if (fault > 0) {
+            errno = fault;
+            return -1;
+        }
+        return result;
+    }
+    return real_close()(fd);
 }

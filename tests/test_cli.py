@@ -640,11 +640,11 @@ class Faults(unittest.TestCase):
             os.environ.get("FAULTS_LIBRARY") or os.path.join(HERE, "..", "build", "faults.so")
         )
 
-    def run_with(self, faults, data):
+    def run_with(self, faults, data, args=()):
         """Runs the program on a file holding data; returns the result and
         the offset the run left."""
         env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
-        return run_file(data, env=env)
+        return run_file(data, env=env, args=args)
 
     def test_faults(self):
         block = 1 << 16
@@ -679,6 +679,41 @@ class Faults(unittest.TestCase):
             with self.subTest(name):
                 r, left = self.run_with("read:2:EIO", data)
                 self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*failed(1, eio), block))
+
+    def test_closing_standard_output(self):
+        # A file system may report a failed write only at close.
+        def closed(code):
+            return lines(b"farthest-pair: write error: " + os.strerror(code).encode() + b"\n")
+
+        help_text = Options.HELP
+        # name, faults, data, arguments, expected result
+        cases = [
+            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, closed(errno.EIO), 1)),
+            ("EDQUOT on the dialogue's close", "close:1:EDQUOT", SAMPLE, [],
+             (SAMPLE_OUT, closed(errno.EDQUOT), 1)),
+            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (help_text, closed(errno.EIO), 1)),
+            ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
+             (lines(f"farthest-pair {version()}\n".encode()), closed(errno.EDQUOT), 1)),
+            # The descriptor is closed all the same: no failure, and no retry,
+            # which the fault library would refuse.
+            ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0)),
+            ("a failed read, then a failed close: only the read is reported", "close:1:EIO", b"1 x", [],
+             failed(1, nan(b"x"))),
+            ("a failed write, then a failed close: only the write is reported", "write:2:EPERM,close:1:EIO",
+             SAMPLE, [], (PROMPTS[0], closed(errno.EPERM), 1)),
+        ]
+        for name, faults, data, args, want in cases:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, data, args)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+    def test_diagnostics_are_written_whole(self):
+        # Standard error goes through the same loop as standard output.
+        want = failed(1, nan(b"x"))
+        for faults in ("error:1:short", "error:1:EINTR", "error:1:short,error:2:short,error:3:EINTR"):
+            with self.subTest(faults):
+                r, _ = self.run_with(faults, b"1 x")
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
 
 class Interactive(unittest.TestCase):
