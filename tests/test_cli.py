@@ -6,8 +6,9 @@ build/farthest-pair in the clone that holds this script; a cross build runs
 it under $FARTHEST_PAIR_EMULATOR, and one whose name ends in .exe is taken
 for a Windows build, run under Wine. The Faults group preloads
 $FAULTS_LIBRARY, or else build/faults.so. Each run is checked on standard
-output, standard error and exit status, byte for byte. Run one group with:
-test_cli.py Search
+output, standard error and exit status, byte for byte. Each test class is a
+group, and CTest runs each as a test of its own; run one with:
+python3 tests/test_cli.py Search
 """
 
 import errno
@@ -19,6 +20,7 @@ import re
 import resource
 import select
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -56,6 +58,12 @@ def skip_under_wine(test, reason):
     """Skips a subtest of a Windows build where there is a reason to."""
     if WINDOWS and reason:
         test.skipTest("not under Wine: " + reason)
+
+
+def need(test, program, package):
+    """Skips a test whose tool is missing, naming the Debian package that has it."""
+    if shutil.which(program) is None:
+        test.skipTest(f"needs {program}, from the Debian package {package}")
 
 
 def windows_only(test):
@@ -470,19 +478,24 @@ class OutputErrors(unittest.TestCase):
 
     @unix_only("a file size limit is Unix's, and Wine reports it as EINVAL")
     def test_only_the_last_line_fails(self):
-        # The file size limit lets all but the last byte through.
-        size = len(SAMPLE_OUT) - 1
+        # The file size limit lets all but the last byte through. The output
+        # starts 1 MiB into the file, so that the limit leaves room below it
+        # for any other file the process writes, such as a coverage build's
+        # counters.
+        start = 1 << 20
+        size = start + len(SAMPLE_OUT) - 1
 
         def limit():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
 
         with tempfile.TemporaryFile() as out:
+            out.seek(start)
             r = subprocess.run(
                 CMD, input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
                 preexec_fn=limit, timeout=TIMEOUT,
             )
-            out.seek(0)
+            out.seek(start)
             written = out.read()
         self.assertEqual(
             (written, r.stderr, r.returncode),
@@ -859,6 +872,7 @@ class LongInput(unittest.TestCase):
             return r.stdout, r.returncode, int(peak.read().split()[-1])
 
     def test_long_runs_are_valid_and_keep_memory_flat(self):
+        need(self, "/usr/bin/time", "time")
         _, _, base = self.peak_kib(SAMPLE)
         cases = [
             ("white space before each value",
@@ -953,6 +967,7 @@ class Install(unittest.TestCase):
             r = subprocess.run([*EMULATOR, exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
             self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
+            need(self, "man", "man-db")
             page = os.path.join(prefix, env["INSTALL_MANDIR"], "man1", "farthest-pair.1")
             r = subprocess.run(
                 ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
