@@ -37,7 +37,10 @@
 //   felso       the bits of a squared distance above the low 64
 //   fent, lent  the upper and lower dividends of one division
 //   fer         how much of a text fits in a line
+//   Fordit      gives a message in the user's language
+//   FORDITASOK  where the catalogues are installed, which the build defines
 //   hatar       past this, a number is out of range whatever follows
+//   hely        where the "%s" of a message stands
 //   hexa        the hexadecimal digits
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
@@ -62,6 +65,7 @@
 //   kapcsolo    the one argument given, an option
 //   kapott      how many bytes a read gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
+//   Kitolt      appends a message with a text put in for its "%s"
 //   ki          standard output, as written so far
 //   kifogyott   input has ended and is never read again
 //   kimenet     the type of ki and hibaki
@@ -75,8 +79,10 @@
 //   lista       the list of points
 //   m           the magnitude of the number being read
 //   m64         m as a signed number
+//   minta       a message with a "%s" in it
 //   neg         the number being read has a minus sign
 //   Nez         shows the next byte without consuming it
+//   nyelvkesz   the locale has been taken from the environment
 //   ntav        a squared distance, 65 bits
 //   Olvas       reads one integer
 //   olvaso      the type of be
@@ -87,9 +93,11 @@
 //   semmi       no byte: input has ended or failed
 //   sor         the type of a line of output
 //   Sorir       writes one line of text and the line end
+//   Sorok       writes each line of a text
+//   sugo        the text of --help
 //   sorveg      the line end of this system
-//   sugo        the lines of --help
 //   Szam        appends a number in decimal to a line
+//   talalt      what stood where a number should begin, quoted
 //   szamjegyek  the digit bytes
 //   szoveg      a piece of text
 //   tar         where a number's digits are built, last first
@@ -97,12 +105,14 @@
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a coordinate, 'x' or 'y'
+//   toltelek    the text that Kitolt puts in for "%s"
 //   Tesz        appends text to a line
 //   Tolt        reads the next block
 //   uzenet      the text of a diagnostic
 //   v           a coordinate as read
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
+//   veg         where a line of a text ends
 //   Vegez       closes standard output, reports a failed write and gives
 //               the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
@@ -181,6 +191,12 @@ void Indit()
 
 #include <unistd.h>
 
+#ifdef FORDITASOK
+#include <libintl.h>
+
+#include <clocale>
+#endif
+
 namespace {
 
 constexpr int befd = STDIN_FILENO;
@@ -218,11 +234,42 @@ void Indit()
 {
 }
 
+#ifdef FORDITASOK
+
+// Taking the locale from the environment costs more than a whole dialogue,
+// so it is done only once a message is due, and never on a run that
+// completes. The messages and the system's reasons then speak the user's
+// language, in the user's character set.
+bool nyelvkesz = false;
+
+const char* Fordit(const char* szoveg)
+{
+    if (!nyelvkesz) {
+        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
+        static_cast<void>(std::setlocale(LC_CTYPE, ""));
+        static_cast<void>(bindtextdomain("farthest-pair", FORDITASOK));
+        nyelvkesz = true;
+    }
+    return dgettext("farthest-pair", szoveg);
+}
+
+#endif
+
 }  // namespace
 
 #endif
 
 namespace {
+
+#if defined(_WIN32) || !defined(FORDITASOK)
+
+// A build without catalogues speaks English, and leaves the locale alone.
+const char* Fordit(const char* szoveg)
+{
+    return szoveg;
+}
+
+#endif
 
 // ---- The points and the search
 
@@ -455,6 +502,20 @@ void Tesz(sor& s, std::string_view szoveg)
     s.hossz += fer;
 }
 
+// Appends a message with toltelek where its "%s" stands: a translation may move
+// it.
+void Kitolt(sor& s, std::string_view minta, std::string_view toltelek)
+{
+    const std::size_t hely = minta.find("%s");
+    if (hely == std::string_view::npos) {
+        Tesz(s, minta);
+        return;
+    }
+    Tesz(s, minta.substr(0, hely));
+    Tesz(s, toltelek);
+    Tesz(s, minta.substr(hely + 2));
+}
+
 // Divides ertek by ten and returns the remainder: long division on 32-bit
 // halves, so that each step's dividend fits in 64 bits.
 std::uint32_t Oszt(ntav& ertek)
@@ -571,8 +632,12 @@ int Vegez()
         return 0;
     }
     sor uzenet{};
-    Tesz(uzenet, "write error: ");
-    Tesz(uzenet, std::strerror(ki.hibakod));
+    // TRANSLATORS: %s is the system's reason, such as "No space left on
+    // device".
+    const char* minta = Fordit("write error: %s");
+    // Only now, once Fordit has taken the locale, does the C library give
+    // the reason in the user's language.
+    Kitolt(uzenet, minta, std::strerror(ki.hibakod));
     Jelez(uzenet);
     return 1;
 }
@@ -605,25 +670,35 @@ void Idez(sor& s, int c)
     Tesz(s, std::string_view(kod.data(), kod.size()));
 }
 
+// Each reason follows the prompt that failed, as in "3.pont y: end of
+// input".
 void Indok(sor& s, hiba baj, const lelet& l)
 {
     switch (baj) {
     case hiba::vege:
-        Tesz(s, "end of input");
+        Tesz(s, Fordit("end of input"));
         break;
-    case hiba::nemszam:
-        Tesz(s, "not an integer: '");
-        Idez(s, l.elojel);
-        Idez(s, l.c);
-        Tesz(s, "'");
+    case hiba::nemszam: {
+        sor talalt{};
+        Idez(talalt, l.elojel);
+        Idez(talalt, l.c);
+        // TRANSLATORS: %s is what stood where the number should begin: the
+        // sign, if there was one, and the byte after it, such as "-a" or
+        // ".". Bytes outside printable ASCII, and the quote and the
+        // backslash, stand as \xHH. The quotes are yours to choose.
+        Kitolt(s, Fordit("not an integer: '%s'"),
+               std::string_view(talalt.jel.data(), talalt.hossz));
         break;
+    }
     case hiba::tartomany:
-        Tesz(s, "out of range (-2147483648 to 2147483647)");
+        Tesz(s, Fordit("out of range (-2147483648 to 2147483647)"));
         break;
-    case hiba::rendszer:
-        Tesz(s, "read error: ");
-        Tesz(s, std::strerror(be.hibakod));
+    case hiba::rendszer: {
+        // TRANSLATORS: %s is the system's reason, such as "Is a directory".
+        const char* minta = Fordit("read error: %s");
+        Kitolt(s, minta, std::strerror(be.hibakod));
         break;
+    }
     case hiba::nincs:
         break;
     }
@@ -654,12 +729,16 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     return false;
 }
 
-constexpr std::array<std::string_view, 4> sugo{
-    "Usage: farthest-pair [--help | --version]",
-    "Asks on standard input for the coordinates of five points, one integer at",
-    "a time, and prints the indices of the two points that lie farthest apart.",
-    "The manual page tells the rest: man farthest-pair",
-};
+// Writes each line of the text, which its line feeds divide, with this
+// system's line end.
+void Sorok(std::string_view szoveg)
+{
+    while (!szoveg.empty()) {
+        const std::size_t veg = std::min(szoveg.find('\n'), szoveg.size());
+        Sorir(szoveg.substr(0, veg));
+        szoveg.remove_prefix(std::min(veg + 1, szoveg.size()));
+    }
+}
 
 #ifndef VALTOZAT
 #error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"1.0.0\"'"
@@ -678,9 +757,13 @@ int main(int argc, char* argv[])
     if (argc == 2) {
         const std::string_view kapcsolo = argv[1];
         if (kapcsolo == "--help") {
-            for (const std::string_view szoveg : sugo) {
-                Sorir(szoveg);
-            }
+            const char* sugo =
+                // TRANSLATORS: keep each line within 79 columns.
+                Fordit("Usage: farthest-pair [--help | --version]\n"
+                       "Asks on standard input for the coordinates of five points, one integer at\n"
+                       "a time, and prints the indices of the two points that lie farthest apart.\n"
+                       "The manual page tells the rest: man farthest-pair\n");
+            Sorok(sugo);
             return Vegez();
         }
         if (kapcsolo == "--version") {

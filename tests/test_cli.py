@@ -99,11 +99,12 @@ def lost_to_wine(r):
     return WINDOWS and (r.stdout, r.stderr, r.returncode) == (b"", b"", 1)
 
 
-def run(stdin, args=(), **kw):
+def run(stdin, args=(), exe=EXE, **kw):
     """Runs the program on stdin: bytes to feed it, or a file or descriptor to
     hand over as it is (None inherits this process's own). Standard output
     and standard error are captured unless kw says otherwise. A run lost to
-    Wine is tried again, twice at most, from the same offset of a file."""
+    Wine is tried again, twice at most, from the same offset of a file. exe
+    names another build of the program, such as an installed one."""
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
     kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw}
     fd = stdin if isinstance(stdin, int) else stdin.fileno() if hasattr(stdin, "fileno") else None
@@ -112,7 +113,7 @@ def run(stdin, args=(), **kw):
     except OSError:  # a pipe
         start = None
     for _ in range(3):
-        r = subprocess.run([*CMD, *args], timeout=TIMEOUT, **feed, **kw)
+        r = subprocess.run([*EMULATOR, exe, *args], timeout=TIMEOUT, **feed, **kw)
         if not lost_to_wine(r):
             break
         if start is not None:
@@ -170,6 +171,65 @@ def failed(at, reason):
     out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + NL
     err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + NL
     return out, err, 1
+
+# The one language the program speaks besides English, and its locales.
+HU = "hu_HU.UTF-8"
+LATIN2 = "hu_HU.ISO-8859-2"
+
+
+def locale_env(name):
+    """This process's environment with the locale set to name alone; None
+    unsets every locale variable."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+    if name is not None:
+        env["LC_ALL"] = name
+    return env
+
+
+def locale_installed(name):
+    import locale
+
+    try:
+        locale.setlocale(locale.LC_ALL, name)
+        return True
+    except locale.Error:
+        return False
+    finally:
+        locale.setlocale(locale.LC_ALL, "C")
+
+
+def skip_unless_hungarian(test, *locales):
+    """Skips a test of the Hungarian messages where they cannot be had, and
+    says why."""
+    if WINDOWS:
+        test.skipTest("not under Wine: the Windows build is English only")
+    if not os.environ.get("CATALOGUES"):
+        test.skipTest("the build made no catalogues: needs msgfmt, from the Debian package gettext")
+    if EMULATOR and os.environ.get("TARGET_BYTE_ORDER") == "BIG_ENDIAN":
+        test.skipTest("a big-endian target under qemu-user cannot load the host's compiled locales")
+    for name in (HU, *locales):
+        if not locale_installed(name):
+            test.skipTest(f"the locale {name} is not installed: make it with localedef (Debian package locales)")
+
+
+def c_reason(code, name):
+    """The C library's own text for errno code under the locale name."""
+    import ctypes
+
+    libc = ctypes.CDLL(None)
+    libc.setlocale.restype = ctypes.c_char_p
+    libc.strerror.restype = ctypes.c_char_p
+    lc_all = 6
+    try:
+        libc.setlocale(lc_all, (name or "C").encode())
+        return libc.strerror(code)
+    finally:
+        libc.setlocale(lc_all, b"C")
+
+
+def nan_hu(found):
+    """The Hungarian reason for a value that is no number, as nan() quotes."""
+    return nan(found).replace("not an integer: '", "nem egész szám: „")[:-1] + "”"
 
 
 class Search(unittest.TestCase):
@@ -886,6 +946,122 @@ class LongInput(unittest.TestCase):
                 self.assertLess(peak - base, 1024, "peak memory grew with the input")
 
 
+class Languages(unittest.TestCase):
+    """The diagnostics and --help in the user's language, and every other byte
+    as in English. The program runs from the staged install, where its
+    catalogues are."""
+
+    HELP_HU = (
+        "Használat: farthest-pair [--help | --version]\n"
+        "A szabványos bemenetről egyenként, egész számonként bekéri öt pont\n"
+        "koordinátáit, és kiírja a két legtávolabbi pont sorszámát.\n"
+        "A többit a kézikönyvoldal írja le: man farthest-pair\n"
+    )
+
+    def setUp(self):
+        self.exe = os.path.join(os.environ.get("STAGE_PREFIX", ""), "bin", os.path.basename(EXE))
+        if not os.environ.get("STAGE_PREFIX"):
+            self.skipTest("needs STAGE_PREFIX, which CTest sets")
+
+    def cases(self, name):
+        """Each reason: its name, what to run, and the prompt and reason that
+        English and the locale `name` give."""
+        eisdir = c_reason(errno.EISDIR, name).decode(codec(name))
+        enospc = c_reason(errno.ENOSPC, name).decode(codec(name))
+        return [
+            ("end of input", b"", {}, 0, "end of input", "vége a bemenetnek"),
+            ("a letter", b"1 x", {}, 1, nan(b"x"), nan_hu(b"x")),
+            ("a sign and a letter", b"-a", {}, 0, nan(b"-a"), nan_hu(b"-a")),
+            ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", {}, 0, nan(b"\xef"), nan_hu(b"\xef")),
+            ("a backslash", b"1 2 \\", {}, 2, nan(b"\\"), nan_hu(b"\\")),
+            ("out of range", b"2147483648", {}, 0, RANGE, "kívül esik a tartományon (-2147483648-tól 2147483647-ig)"),
+            ("a read error", "/", {}, 0, "read error: Is a directory", "olvasási hiba: " + eisdir),
+            ("a write error", SAMPLE, {"stdout": "/dev/full"}, None, "write error: No space left on device",
+             "íráshiba: " + enospc),
+        ]
+
+    def run_case(self, stdin, out, env):
+        if isinstance(stdin, str):
+            stdin = os.open(stdin, os.O_RDONLY)
+            self.addCleanup(os.close, stdin)
+        kw = {}
+        if out:
+            kw["stdout"] = open(out, "wb")
+            self.addCleanup(kw["stdout"].close)
+        return run(stdin, exe=self.exe, env=env, **kw)
+
+    def check(self, name, pick):
+        for case, stdin, out, at, english, hungarian in self.cases(name):
+            with self.subTest(locale=name, case=case):
+                r = self.run_case(stdin, out.get("stdout"), locale_env(name))
+                reason = pick(english, hungarian)
+                if at is None:
+                    want_err = b"farthest-pair: " + encode(reason, name) + b"\n"
+                    self.assertEqual((r.stderr, r.returncode), (want_err, 1))
+                else:
+                    want_out, _, _ = failed(at, english)
+                    want_err = b"farthest-pair: " + PROMPTS[at] + b" " + encode(reason, name) + b"\n"
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (want_out, want_err, 1))
+
+    def test_hungarian_diagnostics(self):
+        for name in (HU, LATIN2):
+            skip_unless_hungarian(self, name)
+            self.check(name, lambda english, hungarian: hungarian)
+
+    def test_hungarian_help_and_unchanged_dialogue(self):
+        skip_unless_hungarian(self)
+        env = locale_env(HU)
+        r = run(b"", args=["--help"], exe=self.exe, env=env)
+        self.assertEqual((r.stdout, r.stderr, r.returncode), (self.HELP_HU.encode(), b"", 0))
+        self.assertTrue(all(len(line) <= 79 for line in self.HELP_HU.splitlines()))
+        for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", f"farthest-pair {version()}\n".encode()):
+            r = run(stdin, args=args, exe=self.exe, env=env)
+            self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
+
+    def test_other_locales_give_english(self):
+        if WINDOWS:
+            self.skipTest("not under Wine: the Windows build is English only")
+        for name in ("C", "POSIX", "C.UTF-8", None, "xx_YY.UTF-8", "hu_HU.UTF-16"):
+            with self.subTest(locale=name):
+                r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (Options.HELP, b"", 0))
+            self.check(name, lambda english, hungarian: english)
+
+    def test_the_template_lists_every_message(self):
+        need(self, "xgettext", "gettext")
+        pot = os.path.join(HERE, "..", "po", "farthest-pair.pot")
+        with tempfile.TemporaryDirectory() as folder:
+            fresh = os.path.join(folder, "fresh.pot")
+            subprocess.run(
+                ["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=Fordit", "-o", fresh,
+                 os.path.join(HERE, "..", "src", "main.cpp")],
+                check=True, capture_output=True, timeout=TIMEOUT,
+            )
+            self.assertEqual(msgids(fresh) - msgids(pot), set(), "po/farthest-pair.pot lacks these")
+
+
+def codec(name):
+    """The character set that the locale name writes in."""
+    return "iso-8859-2" if name == LATIN2 else "utf-8"
+
+
+def encode(text, name):
+    # ISO-8859-2 has no „ or ”: the C library's conversion writes ,, and ".
+    if name == LATIN2:
+        text = text.replace("„", ",,").replace("”", '"')
+    return text.encode(codec(name))
+
+
+def msgids(path):
+    """The messages of a .pot or .po file."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    found = set()
+    for block in re.findall(r'^msgid ((?:".*"\n)+)', text, re.M):
+        found.add("".join(re.findall(r'"(.*)"', block)))
+    return found - {""}
+
+
 @unix_only("the documents show what a Unix build prints")
 class Documents(unittest.TestCase):
     """Every shell example of the README and of the manual page, run as
@@ -896,16 +1072,17 @@ class Documents(unittest.TestCase):
             text = f.read()
         return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
 
-    def manual_blocks(self):
-        with open(os.path.join(HERE, "..", "doc", "farthest-pair.1"), encoding="utf-8") as f:
+    def manual_blocks(self, page=os.path.join(HERE, "..", "doc", "farthest-pair.1")):
+        with open(page, encoding="utf-8") as f:
             text = f.read()
         blocks = re.findall(r"^\.Bd -literal[^\n]*\n(.*?)^\.Ed$", text, re.M | re.S)
         def unescape(line):
+            line = re.sub(r"\\\[u([0-9A-F]{4})\]", lambda m: chr(int(m.group(1), 16)), line)
             return line.replace("\\-", "-").replace("\\&", "").replace("\\e", "\\")
 
         return [[unescape(line) for line in b.split("\n")[:-1]] for b in blocks]
 
-    def check(self, blocks):
+    def check(self, blocks, cmd=CMD, lang="C"):
         """Runs each block's commands in order, in a new folder where both
         ./build/farthest-pair and farthest-pair run the build under test.
         A command starts with "$ ", and its output runs to the next one."""
@@ -915,9 +1092,9 @@ class Documents(unittest.TestCase):
             os.makedirs(bindir)
             for path in (os.path.join(folder, "build", "farthest-pair"), os.path.join(bindir, "farthest-pair")):
                 with open(path, "w", encoding="utf-8") as f:
-                    f.write("#!/bin/sh\nexec " + shlex.join(CMD) + ' "$@"\n')
+                    f.write("#!/bin/sh\nexec " + shlex.join(cmd) + ' "$@"\n')
                 os.chmod(path, 0o755)
-            env = dict(os.environ, PATH=bindir + os.pathsep + os.environ["PATH"], LC_ALL="C")
+            env = dict(locale_env(lang), PATH=bindir + os.pathsep + os.environ["PATH"])
             ran = 0
             for block in blocks:
                 commands = []
@@ -942,48 +1119,58 @@ class Documents(unittest.TestCase):
     def test_manual_page(self):
         self.check(self.manual_blocks())
 
+    def test_hungarian_manual_page(self):
+        skip_unless_hungarian(self)
+        prefix = os.environ.get("STAGE_PREFIX", "")
+        page = os.path.join(prefix, "share", "man", "hu", "man1", "farthest-pair.1")
+        if not os.environ.get("PAGES"):
+            self.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
+        self.check(self.manual_blocks(page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], HU)
+
 
 class Install(unittest.TestCase):
-    """What `cmake --install` leaves under a prefix works from there."""
+    """What `cmake --install` leaves under the prefix that the configure step
+    chose works from there; CTest's set-up `stage` makes it."""
+
+    def setUp(self):
+        self.prefix = os.environ.get("STAGE_PREFIX")
+        if not self.prefix:
+            self.skipTest("needs STAGE_PREFIX, which CTest sets")
+
+    def render(self, page, lang):
+        need(self, "man", "man-db")
+        r = subprocess.run(
+            ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
+            env={"PATH": os.environ["PATH"], "LC_ALL": lang, "MANPAGER": "cat", "MANWIDTH": "80"},
+        )
+        self.assertEqual((r.stderr, r.returncode), (b"", 0))
+        return r.stdout.decode().splitlines()
 
     def test_installed_program_and_manual_page(self):
-        # CTest passes the build's own values; these are the usual ones, for
-        # the build that holds the executable.
-        env = {
-            "CMAKE_COMMAND": "cmake",
-            "BUILD_DIR": os.path.dirname(EXE),
-            "INSTALL_BINDIR": "bin",
-            "INSTALL_MANDIR": "share/man",
-            **os.environ,
-        }
-        with tempfile.TemporaryDirectory() as prefix:
-            r = subprocess.run(
-                [env["CMAKE_COMMAND"], "--install", env["BUILD_DIR"], "--prefix", prefix],
-                capture_output=True, timeout=TIMEOUT,
-            )
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        exe = os.path.join(self.prefix, os.environ.get("INSTALL_BINDIR", "bin"), os.path.basename(EXE))
+        r = run(SAMPLE, exe=exe)
+        self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
-            exe = os.path.join(prefix, env["INSTALL_BINDIR"], os.path.basename(EXE))
-            r = subprocess.run([*EMULATOR, exe], input=SAMPLE, capture_output=True, timeout=TIMEOUT)
-            self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
+        mandir = os.path.join(self.prefix, os.environ.get("INSTALL_MANDIR", "share/man"))
+        rendered = self.render(os.path.join(mandir, "man1", "farthest-pair.1"), "C")
+        self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
+        # The header and the footer name no other system, and the footer
+        # names this version.
+        self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
+                                               "FARTHEST-PAIR(1)"])
+        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
 
-            need(self, "man", "man-db")
-            page = os.path.join(prefix, env["INSTALL_MANDIR"], "man1", "farthest-pair.1")
-            r = subprocess.run(
-                ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
-                env={"PATH": env["PATH"], "LC_ALL": "C", "MANPAGER": "cat", "MANWIDTH": "80"},
-            )
-            self.assertEqual((r.stderr, r.returncode), (b"", 0))
-            self.assertIn(
-                b"\nNAME\n     farthest-pair -- name the two of five points that lie farthest apart\n",
-                r.stdout,
-            )
-            # The header and the footer name no other system, and the
-            # footer names this version.
-            rendered = r.stdout.decode().splitlines()
-            self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
-                                                   "FARTHEST-PAIR(1)"])
-            self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
+    def test_installed_program_speaks_hungarian(self):
+        skip_unless_hungarian(self)
+        exe = os.path.join(self.prefix, "bin", "farthest-pair")
+        r = run(b"1 x", exe=exe, env=locale_env(HU))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, nan_hu(b"x")))
+        page = os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1")
+        if not os.environ.get("PAGES"):
+            self.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
+        rendered = self.render(page, HU)
+        self.assertIn("LEÍRÁS", rendered)
+        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
 
     @windows_only
     def test_needs_no_dll_but_the_systems(self):
