@@ -511,9 +511,10 @@ void Kitolt(sor& s, std::string_view minta, std::string_view toltelek)
         Tesz(s, minta);
         return;
     }
-    Tesz(s, minta.substr(0, hely));
+    Tesz(s, std::string_view(minta.data(), hely));
     Tesz(s, toltelek);
-    Tesz(s, minta.substr(hely + 2));
+    minta.remove_prefix(hely + 2);
+    Tesz(s, minta);
 }
 
 // Divides ertek by ten and returns the remainder: long division on 32-bit
@@ -735,7 +736,7 @@ void Sorok(std::string_view szoveg)
 {
     while (!szoveg.empty()) {
         const std::size_t veg = std::min(szoveg.find('\n'), szoveg.size());
-        Sorir(szoveg.substr(0, veg));
+        Sorir(std::string_view(szoveg.data(), veg));
         szoveg.remove_prefix(std::min(veg + 1, szoveg.size()));
     }
 }
