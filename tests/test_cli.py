@@ -1180,15 +1180,15 @@ class Install(unittest.TestCase):
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
 
     @unix_only("a Windows build is checked for its DLLs")
-    def test_an_optimised_build_needs_only_the_c_library(self):
+    def test_needs_no_library_but_the_c_library(self):
         # Loading libstdc++ would cost a dialogue ten times its instructions.
-        if os.environ.get("BUILD_TYPE") not in ("Release", "MinSizeRel", "RelWithDebInfo"):
-            self.skipTest("an unoptimised build keeps libstdc++ for exception handling")
+        # A sanitizer brings its own runtime.
         need(self, "readelf", "binutils")
         r = subprocess.run(["readelf", "-d", EXE], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         needed = re.findall(rb"\(NEEDED\)\s+Shared library: \[(\S+)\]", r.stdout)
-        self.assertEqual([n for n in needed if not n.startswith(b"libc.so")], [])
+        others = [n for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
+        self.assertEqual(others, [])
 
     @windows_only
     def test_needs_no_dll_but_the_systems(self):
