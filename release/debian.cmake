@@ -1,0 +1,32 @@
+# Run by CPack on the tree that it is about to package: gzips the manual
+# pages as Debian's policy asks, and adds the copyright file and the
+# changelog. Both take their date from SOURCE_DATE_EPOCH, so that a release
+# is made again to the byte.
+set(tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+if(NOT EXISTS ${tree}/usr)
+  # CPack 3.25 names the staging tree per component where there is one.
+  file(GLOB tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+endif()
+find_program(GZIP gzip REQUIRED)
+file(GLOB_RECURSE pages ${tree}/usr/share/man/*)
+foreach(page IN LISTS pages)
+  execute_process(COMMAND ${GZIP} -9nf ${page} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+set(doc ${tree}/usr/share/doc/farthest-pair)
+file(MAKE_DIRECTORY ${doc})
+file(READ ${CPACK_FARTHEST_PAIR_SOURCE_DIR}/release/copyright copyright)
+file(WRITE ${doc}/copyright "${copyright}")
+string(TIMESTAMP when "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE ${doc}/changelog
+  "farthest-pair (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
+  "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
+  " -- ${CPACK_PACKAGE_CONTACT}  ${when}\n")
+execute_process(COMMAND ${GZIP} -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE all LIST_DIRECTORIES true ${tree}/*)
+foreach(path IN LISTS all)
+  if(IS_DIRECTORY ${path})
+    file(CHMOD ${path} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()

@@ -1,0 +1,23 @@
+# What CPack needs to make a Debian package of the install rules; included by
+# CMakeLists.txt, used by release/run. release/debian.cmake adds what Debian
+# asks of a package beyond them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME farthest-pair)
+set(CPACK_PACKAGE_VENDOR "the farthest-pair developers")
+set(CPACK_PACKAGE_CONTACT "the farthest-pair developers <farthest-pair@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "name the two of five points that lie farthest apart")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A small console program that asks on standard input for the coordinates of\n"
+  "five points in the plane, one integer at a time, and prints the indices of\n"
+  "the two points that lie farthest apart. On the way it prints, for each of\n"
+  "the first four points, the largest squared distance to a later point.\n"
+  "Squared distances are exact for any 32-bit coordinates.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
+# Read by debian.cmake, which runs in CPack, apart from this configuration.
+set(CPACK_FARTHEST_PAIR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+include(CPack)
