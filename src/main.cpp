@@ -134,12 +134,14 @@
 
 // ---- What differs between systems
 //
-// The reader and the writer reach the descriptors through these alone.
-// Windows' C runtime has the calls under names of its own, with an int
-// count, and translates line ends unless told not to. The program writes
-// CR LF there itself, so that every count is exact, and reads binary bytes,
-// so that every offset is: CR is white space anyway. Ctrl-Z ends the input
-// there, as it ends a text stream's.
+// The reader and the writer reach the descriptors through these alone, and
+// the messages reach their translations through Fordit. Windows' C runtime
+// has the calls under names of its own, with an int count, and translates
+// line ends unless told not to. The program writes CR LF there itself, so
+// that every count is exact, and reads binary bytes, so that every offset
+// is: CR is white space anyway. Ctrl-Z ends the input there, as it ends a
+// text stream's. There is no gettext there: the Windows build speaks
+// English.
 
 #ifdef _WIN32
 
@@ -507,6 +509,7 @@ void Tesz(sor& s, std::string_view szoveg)
 void Kitolt(sor& s, std::string_view minta, std::string_view toltelek)
 {
     const std::size_t hely = minta.find("%s");
+    // A catalogue that msgfmt --check did not see may have lost it.
     if (hely == std::string_view::npos) {
         Tesz(s, minta);
         return;
