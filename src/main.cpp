@@ -22,11 +22,11 @@
 //   be          standard input, as read so far
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Beker       asks for one coordinate and reads it
-//   cel         the descriptor that Ir writes to
 //   betu        one byte of a message
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi
+//   cel         the descriptor that Ir writes to
 //   d           the difference of a and b
 //   db          how many points there are
 //   dx, dy      the differences of two points in x and in y
@@ -65,10 +65,10 @@
 //   kapcsolo    the one argument given, an option
 //   kapott      how many bytes a read gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
-//   Kitolt      appends a message with a text put in for its "%s"
 //   ki          standard output, as written so far
 //   kifogyott   input has ended and is never read again
 //   kimenet     the type of ki and hibaki
+//   Kitolt      appends a message with a text put in for its "%s"
 //   kod         a byte written as \xHH
 //   kov         the index of the next byte of the block not yet consumed
 //   Kul         the absolute difference of two coordinates
@@ -82,8 +82,8 @@
 //   minta       a message with a "%s" in it
 //   neg         the number being read has a minus sign
 //   Nez         shows the next byte without consuming it
-//   nyelvkesz   the locale has been taken from the environment
 //   ntav        a squared distance, 65 bits
+//   nyelvkesz   the locale has been taken from the environment
 //   Olvas       reads one integer
 //   olvaso      the type of be
 //   Oszt        divides a squared distance by ten
@@ -94,20 +94,20 @@
 //   sor         the type of a line of output
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
-//   sugo        the text of --help
 //   sorveg      the line end of this system
+//   sugo        the text of --help
 //   Szam        appends a number in decimal to a line
-//   talalt      what stood where a number should begin, quoted
 //   szamjegyek  the digit bytes
 //   szoveg      a piece of text
+//   talalt      what stood where a number should begin, quoted
 //   tar         where a number's digits are built, last first
 //   tars        the partner point that a scan measures against the anchor
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a coordinate, 'x' or 'y'
-//   toltelek    the text that Kitolt puts in for "%s"
 //   Tesz        appends text to a line
 //   Tolt        reads the next block
+//   toltelek    the text that Kitolt puts in for "%s"
 //   uzenet      the text of a diagnostic
 //   v           a coordinate as read
 //   valtozat    the text of --version
