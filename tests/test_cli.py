@@ -11,8 +11,10 @@ group, and CTest runs each as a test of its own; run one with:
 python3 tests/test_cli.py Search
 """
 
+import ctypes
 import errno
 import fcntl
+import locale
 import os
 import pty
 import random
@@ -187,8 +189,6 @@ def locale_env(name):
 
 
 def locale_installed(name):
-    import locale
-
     try:
         locale.setlocale(locale.LC_ALL, name)
         return True
@@ -214,8 +214,6 @@ def skip_unless_hungarian(test, *locales):
 
 def c_reason(code, name):
     """The C library's own text for errno code under the locale name."""
-    import ctypes
-
     libc = ctypes.CDLL(None)
     libc.setlocale.restype = ctypes.c_char_p
     libc.strerror.restype = ctypes.c_char_p
@@ -1154,12 +1152,11 @@ class Install(unittest.TestCase):
         return r.stdout.decode().splitlines()
 
     def test_installed_program_and_manual_page(self):
-        exe = os.path.join(self.prefix, os.environ.get("INSTALL_BINDIR", "bin"), os.path.basename(EXE))
+        exe = os.path.join(self.prefix, "bin", os.path.basename(EXE))
         r = run(SAMPLE, exe=exe)
         self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
-        mandir = os.path.join(self.prefix, os.environ.get("INSTALL_MANDIR", "share/man"))
-        rendered = self.render(os.path.join(mandir, "man1", "farthest-pair.1"), "C")
+        rendered = self.render(os.path.join(self.prefix, "share", "man", "man1", "farthest-pair.1"), "C")
         self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
         # The header and the footer name no other system, and the footer
         # names this version.
