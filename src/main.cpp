@@ -84,6 +84,8 @@
 //   Nez         shows the next byte without consuming it
 //   ntav        a squared distance, 65 bits
 //   nyelvkesz   the locale has been taken from the environment
+//   Okkal       appends a message with the system's reason put in for its
+//               "%s"
 //   Olvas       reads one integer
 //   olvaso      the type of be
 //   Oszt        divides a squared distance by ten
@@ -520,6 +522,14 @@ void Kitolt(sor& s, std::string_view minta, std::string_view toltelek)
     Tesz(s, minta);
 }
 
+// Appends a message with the system's reason for hibakod where its "%s"
+// stands. minta comes translated, and so first: only once Fordit has taken
+// the locale does the C library give the reason in the user's language.
+void Okkal(sor& s, const char* minta, int hibakod)
+{
+    Kitolt(s, minta, std::strerror(hibakod));
+}
+
 // Divides ertek by ten and returns the remainder: long division on 32-bit
 // halves, so that each step's dividend fits in 64 bits.
 std::uint32_t Oszt(ntav& ertek)
@@ -638,10 +648,7 @@ int Vegez()
     sor uzenet{};
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device".
-    const char* minta = Fordit("write error: %s");
-    // Only now, once Fordit has taken the locale, does the C library give
-    // the reason in the user's language.
-    Kitolt(uzenet, minta, std::strerror(ki.hibakod));
+    Okkal(uzenet, Fordit("write error: %s"), ki.hibakod);
     Jelez(uzenet);
     return 1;
 }
@@ -697,12 +704,10 @@ void Indok(sor& s, hiba baj, const lelet& l)
     case hiba::tartomany:
         Tesz(s, Fordit("out of range (-2147483648 to 2147483647)"));
         break;
-    case hiba::rendszer: {
+    case hiba::rendszer:
         // TRANSLATORS: %s is the system's reason, such as "Is a directory".
-        const char* minta = Fordit("read error: %s");
-        Kitolt(s, minta, std::strerror(be.hibakod));
+        Okkal(s, Fordit("read error: %s"), be.hibakod);
         break;
-    }
     case hiba::nincs:
         break;
     }

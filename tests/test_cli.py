@@ -212,6 +212,20 @@ def skip_unless_hungarian(test, *locales):
             test.skipTest(f"the locale {name} is not installed: make it with localedef (Debian package locales)")
 
 
+def stage_prefix(test):
+    """The prefix that CTest's set-up `stage` installed a copy into; skips
+    the test where there is none."""
+    prefix = os.environ.get("STAGE_PREFIX")
+    if not prefix:
+        test.skipTest("needs STAGE_PREFIX, which CTest sets")
+    return prefix
+
+
+def need_hungarian_page(test):
+    if not os.environ.get("PAGES"):
+        test.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
+
+
 def c_reason(code, name):
     """The C library's own text for errno code under the locale name."""
     libc = ctypes.CDLL(None)
@@ -756,13 +770,12 @@ class Faults(unittest.TestCase):
         def closed(code):
             return lines(b"farthest-pair: write error: " + os.strerror(code).encode() + b"\n")
 
-        help_text = Options.HELP
         # name, faults, data, arguments, expected result
         cases = [
             ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, closed(errno.EIO), 1)),
             ("EDQUOT on the dialogue's close", "close:1:EDQUOT", SAMPLE, [],
              (SAMPLE_OUT, closed(errno.EDQUOT), 1)),
-            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (help_text, closed(errno.EIO), 1)),
+            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (Options.HELP, closed(errno.EIO), 1)),
             ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
              (lines(f"farthest-pair {version()}\n".encode()), closed(errno.EDQUOT), 1)),
             # The descriptor is closed all the same: no failure, and no retry,
@@ -957,9 +970,7 @@ class Languages(unittest.TestCase):
     )
 
     def setUp(self):
-        self.exe = os.path.join(os.environ.get("STAGE_PREFIX", ""), "bin", os.path.basename(EXE))
-        if not os.environ.get("STAGE_PREFIX"):
-            self.skipTest("needs STAGE_PREFIX, which CTest sets")
+        self.exe = os.path.join(stage_prefix(self), "bin", os.path.basename(EXE))
 
     def cases(self, name):
         """Each reason: its name, what to run, and the prompt and reason that
@@ -1126,10 +1137,9 @@ class Documents(unittest.TestCase):
 
     def test_hungarian_manual_page(self):
         skip_unless_hungarian(self)
-        prefix = os.environ.get("STAGE_PREFIX", "")
+        need_hungarian_page(self)
+        prefix = stage_prefix(self)
         page = os.path.join(prefix, "share", "man", "hu", "man1", "farthest-pair.1")
-        if not os.environ.get("PAGES"):
-            self.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
         self.check(self.manual_blocks(page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], HU)
 
 
@@ -1138,9 +1148,7 @@ class Install(unittest.TestCase):
     chose works from there; CTest's set-up `stage` makes it."""
 
     def setUp(self):
-        self.prefix = os.environ.get("STAGE_PREFIX")
-        if not self.prefix:
-            self.skipTest("needs STAGE_PREFIX, which CTest sets")
+        self.prefix = stage_prefix(self)
 
     def render(self, page, lang):
         need(self, "man", "man-db")
@@ -1169,10 +1177,8 @@ class Install(unittest.TestCase):
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
         r = run(b"1 x", exe=exe, env=locale_env(HU))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, nan_hu(b"x")))
-        page = os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1")
-        if not os.environ.get("PAGES"):
-            self.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
-        rendered = self.render(page, HU)
+        need_hungarian_page(self)
+        rendered = self.render(os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1"), HU)
         self.assertIn("LEÍRÁS", rendered)
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
 
