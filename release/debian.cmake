@@ -3,10 +3,6 @@
 # changelog. Both take their date from SOURCE_DATE_EPOCH, so that a release
 # is made again to the byte.
 set(tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
-if(NOT EXISTS ${tree}/usr)
-  # CPack 3.25 names the staging tree per component where there is one.
-  file(GLOB tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
-endif()
 find_program(GZIP gzip REQUIRED)
 file(GLOB_RECURSE pages ${tree}/usr/share/man/*)
 foreach(page IN LISTS pages)
@@ -23,10 +19,3 @@ file(WRITE ${doc}/changelog
   "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
   " -- ${CPACK_PACKAGE_CONTACT}  ${when}\n")
 execute_process(COMMAND ${GZIP} -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
-file(GLOB_RECURSE all LIST_DIRECTORIES true ${tree}/*)
-foreach(path IN LISTS all)
-  if(IS_DIRECTORY ${path})
-    file(CHMOD ${path} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-      WORLD_READ WORLD_EXECUTE)
-  endif()
-endforeach()

@@ -101,6 +101,7 @@
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   szoveg      a piece of text
+//   Szovege     the text of a line as built so far
 //   talalt      what stood where a number should begin, quoted
 //   tar         where a number's digits are built, last first
 //   tars        the partner point that a scan measures against the anchor
@@ -499,6 +500,12 @@ struct sor {
     std::size_t hossz;
 };
 
+// The text of a line as built so far.
+std::string_view Szovege(const sor& s)
+{
+    return {s.jel.data(), s.hossz};
+}
+
 void Tesz(sor& s, std::string_view szoveg)
 {
     const std::size_t fer = std::min(szoveg.size(), s.jel.size() - s.hossz);
@@ -595,7 +602,7 @@ void Ir(std::string_view szoveg)
 
 void Ir(const sor& s)
 {
-    Ir(std::string_view(s.jel.data(), s.hossz));
+    Ir(Szovege(s));
 }
 
 // One line of text and the line end, in one write.
@@ -621,9 +628,9 @@ void Jelez(const sor& uzenet)
 {
     sor s{};
     Tesz(s, "farthest-pair: ");
-    Tesz(s, std::string_view(uzenet.jel.data(), uzenet.hossz));
+    Tesz(s, Szovege(uzenet));
     Tesz(s, sorveg);
-    Ir(hibaki, std::string_view(s.jel.data(), s.hossz));
+    Ir(hibaki, Szovege(s));
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -697,8 +704,7 @@ void Indok(sor& s, hiba baj, const lelet& l)
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose.
-        Kitolt(s, Fordit("not an integer: '%s'"),
-               std::string_view(talalt.jel.data(), talalt.hossz));
+        Kitolt(s, Fordit("not an integer: '%s'"), Szovege(talalt));
         break;
     }
     case hiba::tartomany:
