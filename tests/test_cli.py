@@ -785,6 +785,10 @@ class Faults(unittest.TestCase):
              failed(1, nan(b"x"))),
             ("a failed write, then a failed close: only the write is reported", "write:2:EPERM,close:1:EIO",
              SAMPLE, [], (PROMPTS[0], closed(errno.EPERM), 1)),
+            # Errors numbered below EINTR, as a FUSE file system's flush may
+            # give, are failures too.
+            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, closed(errno.EPERM), 1)),
+            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, closed(errno.ESRCH), 1)),
         ]
         for name, faults, data, args, want in cases:
             with self.subTest(name):
@@ -798,6 +802,47 @@ class Faults(unittest.TestCase):
             with self.subTest(faults):
                 r, _ = self.run_with(faults, b"1 x")
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+
+    def test_the_library_refuses_what_it_cannot_do(self):
+        # A fault that is not injected would let a test pass without its
+        # fault: the library stops the run with status 99 and names the item.
+        # Those it cannot parse stop the process before main; those that
+        # never fire, at its exit.
+        before_main = [
+            ("an error it does not know", "read:1:EIOO", "read:1:EIOO: no such error"),
+            ("a call it does not know", "raed:1:EIO", "raed:1:EIO: no such call"),
+            ("a count that is no number", "read:x:EIO", "read:x:EIO: the count is no number"),
+            ("a count below 1", "read:0:EIO", "read:0:EIO: the count is no number"),
+            ("no colons", "read1EIO", "read1EIO: not CALL:N:WHAT"),
+            ("an empty item", "read:1:EINTR,,write:1:EINTR", ": not CALL:N:WHAT"),
+            ("a short read", "read:1:short", "read:1:short: only a write can be short"),
+        ]
+        for name, faults, said in before_main:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, SAMPLE)
+                self.assertEqual((r.stdout, r.returncode), (b"", 99))
+                self.assertRegex(r.stderr, b"^faults: [^\n]*" + re.escape(said.encode()) + b"[^\n]*\n$")
+        never = ": planned, but the call never came\n"
+        at_exit = [
+            ("a read that never comes", "read:50:EIO", SAMPLE, [], SAMPLE_OUT, "read:50:EIO"),
+            ("a second close that never comes", "close:2:EIO", SAMPLE, [], SAMPLE_OUT, "close:2:EIO"),
+            ("a write to standard error that never comes", "write:1:short,error:3:EIO", SAMPLE, [],
+             SAMPLE_OUT, "error:3:EIO"),
+            ("after --version", "read:1:EIO", b"", ["--version"],
+             lines(f"farthest-pair {version()}\n".encode()), "read:1:EIO"),
+            ("after a failed read", "read:1:EIO,write:3:EIO", b"", [], failed(0, "read error: "
+             + os.strerror(errno.EIO))[0], "write:3:EIO"),
+        ]
+        for name, faults, data, args, out, item in at_exit:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, data, args)
+                self.assertEqual((r.stdout, r.returncode), (out, 99))
+                self.assertTrue(r.stderr.endswith(b"faults: " + item.encode() + never.encode()), r.stderr)
+        # One that ends in "?" may stay unused.
+        with self.subTest("a fault the program must not reach"):
+            r, _ = self.run_with("read:50:EIO?", SAMPLE)
+            self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
 
 class Interactive(unittest.TestCase):
