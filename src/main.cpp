@@ -242,7 +242,7 @@ void Indit()
 #ifdef FORDITASOK
 
 // Taking the locale from the environment costs more than a whole dialogue,
-// so it is done only once a message is due, and never on a run that
+// so it is done only once a message is due, and never in a dialogue that
 // completes. The messages and the system's reasons then speak the user's
 // language, in the user's character set.
 bool nyelvkesz = false;

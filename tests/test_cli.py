@@ -217,7 +217,8 @@ def stage_prefix(test):
     the test where there is none."""
     prefix = os.environ.get("STAGE_PREFIX")
     if not prefix:
-        test.skipTest("needs STAGE_PREFIX, which CTest sets")
+        group = type(test).__name__
+        test.skipTest(f"needs the staged install that CTest's set-up makes: run ctest --test-dir build -R {group}")
     return prefix
 
 
@@ -1228,15 +1229,18 @@ class Install(unittest.TestCase):
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
 
     @unix_only("a Windows build is checked for its DLLs")
-    def test_needs_no_library_but_the_c_library(self):
+    def test_installed_program_needs_no_library_but_the_c_library(self):
         # Loading libstdc++ would cost a dialogue ten times its instructions.
         # A sanitizer brings its own runtime.
         need(self, "readelf", "binutils")
-        r = subprocess.run(["readelf", "-d", EXE], capture_output=True, timeout=TIMEOUT)
+        exe = os.path.join(self.prefix, "bin", "farthest-pair")
+        r = subprocess.run(["readelf", "-d", "--dyn-syms", "-W", exe], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         needed = re.findall(rb"\(NEEDED\)\s+Shared library: \[(\S+)\]", r.stdout)
-        others = [n for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
-        self.assertEqual(others, [])
+        others = [n.decode() for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
+        # Name what pulled each library in: the symbols it is to give.
+        wanted = sorted({m.decode() for m in re.findall(rb" UND (\S+@(?:GLIBCXX|CXXABI)\S*)", r.stdout)})
+        self.assertEqual(others, [], "they give: " + " ".join(wanted))
 
     @windows_only
     def test_needs_no_dll_but_the_systems(self):
