@@ -8,114 +8,80 @@
 // than the C library's.
 //
 // The names are Hungarian. Those of the search: pont (a point, with x and
-// y), Tav (the scan from one anchor), Feladat (the task), i and j (indices of
-// points), n (how many points), t (the list of points), h, tv and max
+// y), Tav (the scan from one anchor), Feladat (the task), i and j (indices
+// of points), n (how many points), t (the list of points), h, tv and max
 // (squared distances), pz, p1, p2, pont1 and pont2 (indices of the points
-// found). The rest:
+// found). The rest, but for locals and parameters that their own line
+// explains:
 //
-//   a, b        the two coordinates that Kul subtracts
 //   Ad          writes to a descriptor; the system's write call
-//   also        the low 64 bits of a squared distance
-//   argc, argv  the command line
 //   Atugor      skips white space
-//   baj         why a read failed
-//   be          standard input, as read so far
+//   be          standard input, as read so far: an olvaso
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
+//   Befejez     ends a line and writes it
 //   Beker       asks for one coordinate and reads it
-//   betu        one byte of a message
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
-//   c           one byte of input, or semmi
-//   cel         the descriptor that Ir writes to
-//   d           the difference of a and b
+//   c           one byte of input, or semmi; a member of lelet
+//   cel         the kimenet that a sor goes to
 //   db          how many points there are
-//   dx, dy      the differences of two points in x and in y
 //   elojel      the sign that a read consumed, or semmi
-//   ertek       the number that Szam writes or Oszt divides
-//   fd          a descriptor
 //   feher       the white-space bytes
-//   felso       the bits of a squared distance above the low 64
-//   fent, lent  the upper and lower dividends of one division
-//   fer         how much of a text fits in a line
+//   fd          a descriptor
+//   felso, also the bits of a squared distance above the low 64, and those
 //   Fordit      gives a message in the user's language
 //   FORDITASOK  where the catalogues are installed, which the build defines
 //   hatar       past this, a number is out of range whatever follows
-//   hely        where the "%s" of a message stands
-//   hexa        the hexadecimal digits
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
-//   hibaki      standard error, as written so far
+//   hibaki      standard error, as written so far: a kimenet
 //   hibakod     the errno of the call that failed
-//   horgony     the anchor point of a scan
-//   hossz       a length in bytes
-//   hova        where a read puts what it gets
-//   Idez        appends one byte of input to a message, quoted
+//   hossz       a length in bytes, such as what a sor holds
+//   Idez        appends one byte of input to an idezet, quoted
+//   idezet      what stood where a number should begin, quoted
 //   Indit       readies the descriptors for the dialogue
+//   Indoka      the system's reason for an errno, in English or not
 //   Indok       appends why a read failed to a line
-//   Ir          writes a text to a descriptor, standard output unless
-//               told otherwise, unbuffered
-//   irt         how many bytes a write took
+//   Ir          writes a text to a descriptor, unbuffered
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of a line
-//   Jelez       writes one diagnostic line to standard error
-//   k           an index into a block, a line or tar
+//   Jelzes      begins a diagnostic line on standard error
 //   Kap         reads from standard input; the system's read call
-//   kapcsolo    the one argument given, an option
-//   kapott      how many bytes a read gave
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
-//   ki          standard output, as written so far
+//   Kezikonyv   the last line of --help, which names the manual
+//   ki          standard output, as written so far: a kimenet
 //   kifogyott   input has ended and is never read again
-//   kimenet     the type of ki and hibaki
-//   Kitolt      appends a message with a text put in for its "%s"
-//   kod         a byte written as \xHH
+//   kimenet     a descriptor written to, and how its writes went
+//   Kitolt      appends what printf makes of a message and one text
 //   kov         the index of the next byte of the block not yet consumed
+//   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
-//   l           what a read found where a number should begin
-//   lelet       the type of l
+//   lelet       what a read found where a number should begin
 //   Lep         consumes the byte that Nez showed
 //   Lezar       closes standard output and keeps what the close reports
-//   lista       the list of points
-//   m           the magnitude of the number being read
-//   m64         m as a signed number
-//   minta       a message with a "%s" in it
-//   neg         the number being read has a minus sign
+//   lista       the type of the list of points
 //   Nez         shows the next byte without consuming it
 //   ntav        a squared distance, 65 bits
 //   nyelvkesz   the locale has been taken from the environment
-//   Okkal       appends a message with the system's reason put in for its
-//               "%s"
+//   Okkal       appends a message with the system's reason put in
 //   Olvas       reads one integer
-//   olvaso      the type of be
+//   olvaso      the reader's state
 //   Oszt        divides a squared distance by ten
-//   p           the point whose coordinates are being read
-//   r           the remainder of a division
-//   s           a line of output
 //   semmi       no byte: input has ended or failed
-//   sor         the type of a line of output
+//   sor         a line of output, and where it goes
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
 //   sorveg      the line end of this system
-//   sugo        the text of --help
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
-//   szoveg      a piece of text
-//   Szovege     the text of a line as built so far
-//   talalt      what stood where a number should begin, quoted
-//   tar         where a number's digits are built, last first
-//   tars        the partner point that a scan measures against the anchor
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
-//   tengely     the axis of a coordinate, 'x' or 'y'
 //   Tesz        appends text to a line
 //   Tolt        reads the next block
-//   toltelek    the text that Kitolt puts in for "%s"
-//   uzenet      the text of a diagnostic
-//   v           a coordinate as read
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
-//   veg         where a line of a text ends
 //   Vegez       closes standard output, reports a failed write and gives
 //               the exit status
 //   Visszaad    gives what was read ahead back to a seekable input
@@ -131,6 +97,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -138,13 +105,20 @@
 // ---- What differs between systems
 //
 // The reader and the writer reach the descriptors through these alone, and
-// the messages reach their translations through Fordit. Windows' C runtime
-// has the calls under names of its own, with an int count, and translates
-// line ends unless told not to. The program writes CR LF there itself, so
-// that every count is exact, and reads binary bytes, so that every offset
-// is: CR is white space anyway. Ctrl-Z ends the input there, as it ends a
-// text stream's. There is no gettext there: the Windows build speaks
-// English.
+// the messages reach their translations through Fordit and the system's
+// reasons through Indoka. Windows' C runtime has the calls under names of
+// its own, with an int count, and translates line ends unless told not to.
+// The program writes CR LF there itself, so that every count is exact, and
+// reads binary bytes, so that every offset is: CR is white space anyway.
+// Ctrl-Z ends the input there, as it ends a text stream's. There is no
+// gettext there, and no man: the Windows build speaks English, and its
+// manual is a text file beside it.
+
+namespace {
+
+const char* Fordit(const char* szoveg);  // below, in this section
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -188,6 +162,11 @@ void Indit()
     for (const int fd : {befd, kifd, hibafd}) {
         static_cast<void>(_setmode(fd, _O_BINARY));
     }
+}
+
+const char* Kezikonyv()
+{
+    return "The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n";
 }
 
 }  // namespace
@@ -239,6 +218,12 @@ void Indit()
 {
 }
 
+const char* Kezikonyv()
+{
+    // TRANSLATORS: the last line of --help; keep it within 79 columns.
+    return Fordit("The manual page tells the rest: man farthest-pair\n");
+}
+
 #ifdef FORDITASOK
 
 // Taking the locale from the environment costs more than a whole dialogue,
@@ -258,6 +243,16 @@ const char* Fordit(const char* szoveg)
     return dgettext("farthest-pair", szoveg);
 }
 
+// The reason in the user's language once Fordit has taken the locale, or
+// the C library's English one for a message that has no translation, so
+// that a line is in one language. The C locale's object is never freed: the
+// run ends soon after.
+const char* Indoka(int hibakod, bool forditott)
+{
+    const locale_t angol = forditott ? locale_t{} : newlocale(LC_ALL_MASK, "C", locale_t{});
+    return angol == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, angol);
+}
+
 #endif
 
 }  // namespace
@@ -272,6 +267,11 @@ namespace {
 const char* Fordit(const char* szoveg)
 {
     return szoveg;
+}
+
+const char* Indoka(int hibakod, bool /*forditott*/)
+{
+    return std::strerror(hibakod);
 }
 
 #endif
@@ -492,79 +492,6 @@ void Visszaad()
 
 // ---- The writers of standard output and standard error
 
-// One line, built whole so that it goes out in one write. It holds the
-// longest line the program builds, a diagnostic with the longest reason the
-// C library gives, several times over; text past its end would be dropped.
-struct sor {
-    std::array<char, 512> jel;
-    std::size_t hossz;
-};
-
-// The text of a line as built so far.
-std::string_view Szovege(const sor& s)
-{
-    return {s.jel.data(), s.hossz};
-}
-
-void Tesz(sor& s, std::string_view szoveg)
-{
-    const std::size_t fer = std::min(szoveg.size(), s.jel.size() - s.hossz);
-    std::copy_n(szoveg.data(), fer, s.jel.data() + s.hossz);
-    s.hossz += fer;
-}
-
-// Appends a message with toltelek where its "%s" stands: a translation may move
-// it.
-void Kitolt(sor& s, std::string_view minta, std::string_view toltelek)
-{
-    const std::size_t hely = minta.find("%s");
-    // A catalogue that msgfmt --check did not see may have lost it.
-    if (hely == std::string_view::npos) {
-        Tesz(s, minta);
-        return;
-    }
-    Tesz(s, std::string_view(minta.data(), hely));
-    Tesz(s, toltelek);
-    minta.remove_prefix(hely + 2);
-    Tesz(s, minta);
-}
-
-// Appends a message with the system's reason for hibakod where its "%s"
-// stands. minta comes translated, and so first: only once Fordit has taken
-// the locale does the C library give the reason in the user's language.
-void Okkal(sor& s, const char* minta, int hibakod)
-{
-    Kitolt(s, minta, std::strerror(hibakod));
-}
-
-// Divides ertek by ten and returns the remainder: long division on 32-bit
-// halves, so that each step's dividend fits in 64 bits.
-std::uint32_t Oszt(ntav& ertek)
-{
-    std::uint64_t r = ertek.felso % 10U;
-    ertek.felso /= 10U;
-    const std::uint64_t fent = (r << 32U) | (ertek.also >> 32U);
-    r = fent % 10U;
-    const std::uint64_t lent = (r << 32U) | (ertek.also & 0xFFFFFFFFU);
-    ertek.also = ((fent / 10U) << 32U) | (lent / 10U);
-    return static_cast<std::uint32_t>(lent % 10U);
-}
-
-void Szam(sor& s, ntav ertek)
-{
-    std::array<char, 20> tar{};
-    std::size_t k = tar.size();
-    do {
-        tar[--k] = static_cast<char>('0' + Oszt(ertek));
-    } while (ertek != ntav{});
-    Tesz(s, std::string_view(tar.data() + k, tar.size() - k));
-}
-
-void Szam(sor& s, std::int32_t i)
-{
-    Szam(s, ntav{0, static_cast<std::uint64_t>(i)});
-}
-
 // A descriptor written to, and the errno of its first failed write.
 struct kimenet {
     int fd;
@@ -595,42 +522,132 @@ void Ir(kimenet& cel, std::string_view szoveg)
     }
 }
 
-void Ir(std::string_view szoveg)
+// One line, built whole so that it goes out in one write. Its 4096 bytes,
+// what Linux writes to a pipe at once, hold many times the longest line that
+// the program's own texts make. A longer one, which only a catalogue can
+// give, goes out in pieces of that size.
+struct sor {
+    kimenet& cel;
+    std::array<char, 4096> jel;
+    std::size_t hossz;
+};
+
+void Kuld(sor& s)
 {
-    Ir(ki, szoveg);
+    Ir(s.cel, std::string_view(s.jel.data(), s.hossz));
+    s.hossz = 0;
 }
 
-void Ir(const sor& s)
+void Tesz(sor& s, std::string_view szoveg)
 {
-    Ir(Szovege(s));
+    for (;;) {
+        const std::size_t fer = std::min(szoveg.size(), s.jel.size() - s.hossz);
+        std::copy_n(szoveg.data(), fer, s.jel.data() + s.hossz);
+        s.hossz += fer;
+        szoveg.remove_prefix(fer);
+        if (szoveg.empty()) {
+            return;
+        }
+        Kuld(s);
+    }
 }
 
-// One line of text and the line end, in one write.
+void Befejez(sor& s)
+{
+    Tesz(s, sorveg);
+    Kuld(s);
+}
+
+// Appends what the C library's printf makes of minta, a message whose one
+// conversion takes toltelek: a translation may write it "%1$s", and a
+// percent sign "%%".
+void Kitolt(sor& s, const char* minta, const char* toltelek)
+{
+    const int hossz = std::snprintf(nullptr, 0, minta, toltelek);
+    // A format that the C library refuses, which msgfmt --check would have
+    // caught, stands as it is.
+    if (hossz < 0) {
+        Tesz(s, minta);
+        return;
+    }
+    const std::size_t kell = static_cast<std::size_t>(hossz) + 1;  // and snprintf's NUL
+    if (kell > s.jel.size() - s.hossz) {
+        Kuld(s);
+    }
+    if (kell <= s.jel.size()) {
+        static_cast<void>(std::snprintf(s.jel.data() + s.hossz, kell, minta, toltelek));
+        s.hossz += kell - 1;
+        return;
+    }
+    // Longer than a line: the only text the program takes from the heap.
+    char* hosszu = static_cast<char*>(std::malloc(kell));
+    if (hosszu == nullptr) {
+        Tesz(s, minta);
+        return;
+    }
+    static_cast<void>(std::snprintf(hosszu, kell, minta, toltelek));
+    Tesz(s, std::string_view(hosszu, kell - 1));
+    std::free(hosszu);
+}
+
+// Appends the message msgid, translated, with the system's reason for
+// hibakod put in. It is translated first: only once Fordit has taken the
+// locale does the C library give the reason in the user's language.
+void Okkal(sor& s, const char* msgid, int hibakod)
+{
+    const char* minta = Fordit(msgid);
+    Kitolt(s, minta, Indoka(hibakod, minta != msgid));
+}
+
+// Divides ertek by ten and returns the remainder: long division on 32-bit
+// halves, so that each step's dividend fits in 64 bits.
+std::uint32_t Oszt(ntav& ertek)
+{
+    std::uint64_t r = ertek.felso % 10U;
+    ertek.felso /= 10U;
+    const std::uint64_t fent = (r << 32U) | (ertek.also >> 32U);
+    r = fent % 10U;
+    const std::uint64_t lent = (r << 32U) | (ertek.also & 0xFFFFFFFFU);
+    ertek.also = ((fent / 10U) << 32U) | (lent / 10U);
+    return static_cast<std::uint32_t>(lent % 10U);
+}
+
+void Szam(sor& s, ntav ertek)
+{
+    std::array<char, 20> tar{};  // the digits, last first
+    std::size_t k = tar.size();
+    do {
+        tar[--k] = static_cast<char>('0' + Oszt(ertek));
+    } while (ertek != ntav{});
+    Tesz(s, std::string_view(tar.data() + k, tar.size() - k));
+}
+
+void Szam(sor& s, std::int32_t i)
+{
+    Szam(s, ntav{0, static_cast<std::uint64_t>(i)});
+}
+
 void Sorir(std::string_view szoveg)
 {
-    sor s{};
+    sor s{ki, {}, 0};
     Tesz(s, szoveg);
-    Tesz(s, sorveg);
-    Ir(s);
+    Befejez(s);
 }
 
 void Tavsor(const ntav& h)
 {
-    sor s{};
+    sor s{ki, {}, 0};
     Tesz(s, "tav:");
     Szam(s, h);
-    Tesz(s, sorveg);
-    Ir(s);
+    Befejez(s);
 }
 
 // Should standard error fail too, there is nowhere left to say so.
-void Jelez(const sor& uzenet)
+sor Jelzes()
 {
-    sor s{};
+    sor s{hibaki, {}, 0};
     Tesz(s, "farthest-pair: ");
-    Tesz(s, Szovege(uzenet));
-    Tesz(s, sorveg);
-    Ir(hibaki, Szovege(s));
+    return s;
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -652,11 +669,11 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    sor uzenet{};
+    sor s = Jelzes();
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device".
-    Okkal(uzenet, Fordit("write error: %s"), ki.hibakod);
-    Jelez(uzenet);
+    Okkal(s, "write error: %s", ki.hibakod);
+    Befejez(s);
     return 1;
 }
 
@@ -670,22 +687,25 @@ void Kerdes(sor& s, std::int32_t i, char tengely)
     Tesz(s, ":");
 }
 
+// Two bytes at most, each as \xHH at most, and the NUL that ends the text.
+using idezet = std::array<char, 9>;
+
 // Printable ASCII stands as it is; the quote and the backslash, which would
 // make the quoting ambiguous, and every other byte stand as \xHH.
-void Idez(sor& s, int c)
+void Idez(idezet& hova, std::size_t& hossz, int c)
 {
     if (c == semmi) {
         return;
     }
-    const auto b = static_cast<std::size_t>(c);
-    if (b >= 0x20 && b <= 0x7E && b != '\'' && b != '\\') {
-        const char betu = static_cast<char>(b);
-        Tesz(s, std::string_view(&betu, 1));
+    const auto bajt = static_cast<std::size_t>(c);
+    if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
+        hova[hossz++] = static_cast<char>(bajt);
         return;
     }
     constexpr std::string_view hexa = "0123456789abcdef";
-    const std::array<char, 4> kod{'\\', 'x', hexa[b >> 4U], hexa[b & 0xFU]};
-    Tesz(s, std::string_view(kod.data(), kod.size()));
+    for (const char jegy : {'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]}) {
+        hova[hossz++] = jegy;
+    }
 }
 
 // Each reason follows the prompt that failed, as in "3.pont y: end of
@@ -697,14 +717,15 @@ void Indok(sor& s, hiba baj, const lelet& l)
         Tesz(s, Fordit("end of input"));
         break;
     case hiba::nemszam: {
-        sor talalt{};
-        Idez(talalt, l.elojel);
-        Idez(talalt, l.c);
+        idezet talalt{};
+        std::size_t hossz = 0;
+        Idez(talalt, hossz, l.elojel);
+        Idez(talalt, hossz, l.c);
         // TRANSLATORS: %s is what stood where the number should begin: the
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose.
-        Kitolt(s, Fordit("not an integer: '%s'"), Szovege(talalt));
+        Kitolt(s, Fordit("not an integer: '%s'"), talalt.data());
         break;
     }
     case hiba::tartomany:
@@ -712,7 +733,7 @@ void Indok(sor& s, hiba baj, const lelet& l)
         break;
     case hiba::rendszer:
         // TRANSLATORS: %s is the system's reason, such as "Is a directory".
-        Okkal(s, Fordit("read error: %s"), be.hibakod);
+        Okkal(s, "read error: %s", be.hibakod);
         break;
     case hiba::nincs:
         break;
@@ -723,9 +744,9 @@ void Indok(sor& s, hiba baj, const lelet& l)
 // reason goes to standard error.
 bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
-    sor s{};
+    sor s{ki, {}, 0};
     Kerdes(s, i, tengely);
-    Ir(s);
+    Kuld(s);
     hiba baj = hiba::nincs;
     lelet l{};
     Olvas(v, baj, l);
@@ -735,12 +756,12 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     // Before anything more is written, so that a signal on a write cannot
     // keep the read-ahead from the input.
     Visszaad();
-    Ir(sorveg);
-    sor uzenet{};
+    Ir(ki, sorveg);
+    sor uzenet = Jelzes();
     Kerdes(uzenet, i, tengely);
     Tesz(uzenet, " ");
     Indok(uzenet, baj, l);
-    Jelez(uzenet);
+    Befejez(uzenet);
     return false;
 }
 
@@ -772,13 +793,12 @@ int main(int argc, char* argv[])
     if (argc == 2) {
         const std::string_view kapcsolo = argv[1];
         if (kapcsolo == "--help") {
-            const char* sugo =
-                // TRANSLATORS: keep each line within 79 columns.
-                Fordit("Usage: farthest-pair [--help | --version]\n"
-                       "Asks on standard input for the coordinates of five points, one integer at\n"
-                       "a time, and prints the indices of the two points that lie farthest apart.\n"
-                       "The manual page tells the rest: man farthest-pair\n");
-            Sorok(sugo);
+            // TRANSLATORS: keep each line within 79 columns.
+            Sorok(Fordit(
+                "Usage: farthest-pair [--help | --version]\n"
+                "Asks on standard input for the coordinates of five points, one integer at\n"
+                "a time, and prints the indices of the two points that lie farthest apart.\n"));
+            Sorok(Kezikonyv());
             return Vegez();
         }
         if (kapcsolo == "--version") {
@@ -802,11 +822,10 @@ int main(int argc, char* argv[])
     std::int32_t pont1 = 0;
     std::int32_t pont2 = 0;
     Feladat(db, pont1, pont2, t);
-    sor s{};
+    sor s{ki, {}, 0};
     Szam(s, pont1);
     Tesz(s, ",");
     Szam(s, pont2);
-    Tesz(s, sorveg);
-    Ir(s);
+    Befejez(s);
     return Vegez();
 }

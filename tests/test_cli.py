@@ -212,6 +212,18 @@ def skip_unless_hungarian(test, *locales):
             test.skipTest(f"the locale {name} is not installed: make it with localedef (Debian package locales)")
 
 
+def tree_copy(test):
+    """A copy of the source tree, as a clone or the release's tarball has
+    it, in a folder that the test removes."""
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    root = os.path.join(HERE, "..")
+    ignore = shutil.ignore_patterns(".git", "build", "build-*", "dist")
+    shutil.copytree(root, os.path.join(folder, "tree"), ignore=lambda d, names: ignore(d, names)
+                    if os.path.samefile(d, root) else set())
+    return os.path.join(folder, "tree")
+
+
 def stage_prefix(test):
     """The prefix that CTest's set-up `stage` installed a copy into; skips
     the test where there is none."""
@@ -223,8 +235,12 @@ def stage_prefix(test):
 
 
 def need_hungarian_page(test):
-    if not os.environ.get("PAGES"):
-        test.skipTest("the build made no Hungarian page: needs po4a, from the Debian package po4a")
+    """Skips a test of the Hungarian page where po4a could not make pages;
+    fails it where po4a could, but the page is not wholly translated."""
+    if "PAGES" not in os.environ:
+        test.skipTest("the build made no translated page: needs po4a, from the Debian package po4a")
+    test.assertIn("hu", os.environ["PAGES"].split(","),
+                  "the Hungarian page was not made: doc/po/hu.po lacks a translation, as the configure step says")
 
 
 def c_reason(code, name):
@@ -1010,9 +1026,9 @@ class Languages(unittest.TestCase):
 
     HELP_HU = (
         "Használat: farthest-pair [--help | --version]\n"
-        "A szabványos bemenetről egyenként, egész számonként bekéri öt pont\n"
-        "koordinátáit, és kiírja a két legtávolabbi pont sorszámát.\n"
-        "A többit a kézikönyvoldal írja le: man farthest-pair\n"
+        "A szabványos bemenetről egyenként, egész számként bekéri öt pont\n"
+        "koordinátáit, és kiírja a két egymástól legtávolabbi pont sorszámát.\n"
+        "A részleteket a kézikönyvoldal írja le: man farthest-pair\n"
     )
 
     def setUp(self):
@@ -1032,7 +1048,7 @@ class Languages(unittest.TestCase):
             ("out of range", b"2147483648", {}, 0, RANGE, "kívül esik a tartományon (-2147483648-tól 2147483647-ig)"),
             ("a read error", "/", {}, 0, "read error: Is a directory", "olvasási hiba: " + eisdir),
             ("a write error", SAMPLE, {"stdout": "/dev/full"}, None, "write error: No space left on device",
-             "íráshiba: " + enospc),
+             "írási hiba: " + enospc),
         ]
 
     def run_case(self, stdin, out, env):
@@ -1089,6 +1105,151 @@ class Languages(unittest.TestCase):
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (Options.HELP, b"", 0))
             self.check(name, lambda english, hungarian: english)
 
+    def test_language_variable(self):
+        # GNU gettext takes LANGUAGE first under any locale but C and POSIX.
+        skip_unless_hungarian(self)
+        eisdir_hu = "olvasási hiba: " + c_reason(errno.EISDIR, HU).decode()
+        cases = [("C.UTF-8", eisdir_hu), ("C", "read error: Is a directory"),
+                 ("POSIX", "read error: Is a directory")]
+        for name, reason in cases:
+            with self.subTest(locale=name):
+                r = self.run_case("/", None, dict(locale_env(name), LANGUAGE="hu"))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, reason)[:1] + (
+                    b"farthest-pair: 0.pont x: " + reason.encode() + b"\n", 1))
+
+    def test_a_language_without_catalogue_is_english_throughout(self):
+        # The C library has a German reason; the line is to stay English.
+        skip_unless_hungarian(self)
+        if not locale_installed("de_DE.UTF-8"):
+            self.skipTest("the locale de_DE.UTF-8 is not installed: make it with localedef (Debian package locales)")
+        r = self.run_case("/", None, locale_env("de_DE.UTF-8"))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+
+    def test_catalogues_that_a_translator_may_write(self):
+        # Each catalogue is po/hu.po with one message changed, installed in
+        # the staged prefix as a language of its own, which LANGUAGE picks.
+        skip_unless_hungarian(self)
+        need(self, "msgfmt", "gettext")
+        eisdir = c_reason(errno.EISDIR, HU).decode()
+        long_end = "é" * 300  # 600 bytes
+        long_help = "ő" * 2500  # 5000 bytes: more than a line holds
+        long_format = "x" * 5000 + " %s"
+        cases = [
+            ("a percent sign and a numbered conversion", "read error: %s", "olvasási hiba (100%%): %1$s", "/", [],
+             None, "0.pont x: olvasási hiba (100%): " + eisdir),
+            ("600 bytes", "end of input", long_end, b"", [], None, "0.pont x: " + long_end),
+            ("a format longer than a line", "not an integer: '%s'", long_format, b"x", [], None,
+             "0.pont x: " + long_format.replace("%s", "x")),
+            ("a --help line longer than a line", "The manual page tells the rest: man farthest-pair\n",
+             long_help + "\n", b"", ["--help"], self.HELP_HU.rsplit("\n", 2)[0] + "\n" + long_help + "\n", ""),
+        ]
+        with open(os.path.join(HERE, "..", "po", "hu.po"), encoding="utf-8") as f:
+            catalogue = f.read()
+        locales = os.path.join(stage_prefix(self), "share", "locale")
+        for number, (name, msgid, msgstr, stdin, args, out, err) in enumerate(cases):
+            with self.subTest(name):
+                language = f"hu@test{number}"
+                folder = os.path.join(locales, language, "LC_MESSAGES")
+                os.makedirs(folder, exist_ok=True)
+                self.addCleanup(shutil.rmtree, os.path.dirname(folder))
+                quoted = '"' + msgid.replace("\n", "\\n") + '"'
+                patched = re.sub(r"(^msgid " + re.escape(quoted) + r"\nmsgstr )\"(.*)\"$",
+                                 lambda m: m.group(1) + '"' + msgstr.replace("\n", "\\n") + '"',
+                                 catalogue.replace('msgid ""\n' + quoted, "msgid " + quoted), count=1, flags=re.M)
+                self.assertNotEqual(patched, catalogue, "the message is not in po/hu.po as one line")
+                po = os.path.join(folder, "farthest-pair.po")
+                with open(po, "w", encoding="utf-8") as f:
+                    f.write(patched)
+                subprocess.run(["msgfmt", "--check", "-o", po[:-3] + ".mo", po], check=True, timeout=TIMEOUT)
+                r = self.run_case(stdin, None, dict(locale_env(HU), LANGUAGE=language)) if not args else run(
+                    stdin, args=args, exe=self.exe, env=dict(locale_env(HU), LANGUAGE=language))
+                want_err = (b"farthest-pair: " + err.encode() + b"\n") if err else b""
+                want_out = out.encode() if out is not None else ALL_PROMPTS[:len(PROMPTS[0])] + b"\n"
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (want_out, want_err, 1 if err else 0))
+
+    def test_whatis_reads_the_hungarian_page(self):
+        skip_unless_hungarian(self)
+        need_hungarian_page(self)
+        need(self, "lexgrog", "man-db")
+        page = os.path.join(stage_prefix(self), "share", "man", "hu", "man1", "farthest-pair.1")
+        r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env(HU), timeout=TIMEOUT)
+        self.assertEqual(
+            (r.stdout.decode(), r.returncode),
+            (f'{page}: "farthest-pair - megnevezi öt pont közül azt a kettőt, amely a legtávolabb van egymástól"\n',
+             0))
+
+class Translations(unittest.TestCase):
+    """The catalogues and the template, as a translator and the tools of a
+    translation team find them, and the README's recipe for a new language."""
+
+    def test_the_translators_tools_pass_the_catalogues(self):
+        # As a translation team checks them: i18nspector finds no error or
+        # warning, and hunspell no Hungarian word it does not know.
+        need(self, "i18nspector", "i18nspector")
+        need(self, "hunspell", "hunspell")
+        root = os.path.join(HERE, "..")
+        files = [os.path.join(root, *f) for f in
+                 [("po", "farthest-pair.pot"), ("po", "hu.po"), ("doc", "po", "farthest-pair.pot"),
+                  ("doc", "po", "hu.po")]]
+        r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
+        # The project has no contact address yet, and its placeholder is in
+        # the domain reserved for that, .invalid, which i18nspector takes
+        # for a mistake.
+        placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
+        found = [line for line in r.stdout.decode().splitlines()
+                 if line[:2] in ("E:", "W:") and not placeholder.match(line)]
+        self.assertEqual((found, r.returncode), ([], 0))
+        if not os.path.exists("/usr/share/hunspell/hu_HU.dic"):
+            self.skipTest("needs the Hungarian dictionary, from the Debian package hunspell-hu")
+        words = []
+        for path in files[1::2]:
+            for msgid, msgstr in po_entries(path):
+                if msgid and msgstr and msgstr != msgid:
+                    words += hungarian_words(msgid, msgstr)
+        r = subprocess.run(["hunspell", "-d", "hu_HU", "-p", os.path.join(HERE, "hunspell-hu.dic"), "-l"],
+                           input="\n".join(words).encode(), capture_output=True, timeout=TIMEOUT,
+                           env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
+                         "words that hunspell does not know; a technical word goes in tests/hunspell-hu.dic")
+
+    @unix_only("the recipe builds for this machine")
+    def test_the_readme_recipe_for_a_new_language(self):
+        # The README's lines, pasted into a copy of the tree; then one message
+        # translated, with a letter beyond ASCII, and the copy built and
+        # installed. Its catalogue works; its page, not yet translated, is
+        # not made, and the configure step says so.
+        if EMULATOR:
+            self.skipTest("the recipe builds for this machine, not for the emulated one")
+        for program, package in (("msginit", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
+            need(self, program, package)
+        with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
+            recipe = re.search(r"^```sh\n(msginit .*?)^```$", f.read(), re.M | re.S).group(1)
+        tree = tree_copy(self)
+        for line in recipe.splitlines():
+            with self.subTest(line):
+                r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True,
+                                   timeout=TIMEOUT)
+                self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(tree, "po", "de.po"), encoding="utf-8") as f:
+            self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
+        subprocess.run(["sed", "-i", '/^msgid "end of input"/{n;s/^msgstr ""/msgstr "Eingabe zu Ende, ätsch"/}',
+                        "po/de.po"], cwd=tree, check=True, timeout=TIMEOUT)
+        prefix = os.path.join(tree, "prefix")
+        steps = [["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
+                 ["cmake", "--build", "build"], ["cmake", "--install", "build"]]
+        said = ""
+        for step in steps:
+            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            said += r.stdout.decode()
+        self.assertIn("-- Languages: the manual page in de is not made: only 0% translated, and it needs 100%\n", said)
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", "de", "LC_MESSAGES", "farthest-pair.mo")))
+        self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", "de")))
+        r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=dict(locale_env("C.UTF-8"), LANGUAGE="de"))
+        self.assertEqual((r.stdout, r.stderr, r.returncode),
+                         failed(0, "Eingabe zu Ende, ätsch")[:1] + ("farthest-pair: 0.pont x: Eingabe zu Ende, ätsch\n"
+                                                                   .encode(), 1))
+
     def test_the_template_lists_every_message(self):
         need(self, "xgettext", "gettext")
         pot = os.path.join(HERE, "..", "po", "farthest-pair.pot")
@@ -1112,6 +1273,35 @@ def encode(text, name):
     if name == LATIN2:
         text = text.replace("„", ",,").replace("”", '"')
     return text.encode(codec(name))
+
+
+def po_entries(path):
+    """The messages and their translations of a .po file, as pairs of the
+    text they stand for."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    def unquote(block):
+        return "".join(re.findall(r'"(.*)"', block)).encode().decode("unicode_escape").encode("latin-1").decode()
+    return [(unquote(i), unquote(t)) for i, t in
+            re.findall(r'^msgid ((?:".*"\n)+)msgstr ((?:".*"\n?)+)', text, re.M)]
+
+
+# The macros of mdoc that po4a leaves in a message.
+MACROS = {"Ar", "Cm", "Dq", "Dv", "Em", "Ev", "Fl", "Li", "Nm", "Ns", "Pa", "Pc", "Po", "Pq", "Ql", "Sy"}
+
+
+def hungarian_words(msgid, msgstr):
+    """The words of a translation to check: those that are not also in the
+    English text, which are names, commands and program text, and that hold
+    no digit."""
+    def words(text):
+        text = re.sub(r"E<(lt|gt)>", " ", text)
+        text = re.sub(r"\\(\(..|\[[^]]*\]|.)", " ", text).replace("E<", " ").replace(">", " ")
+        text = re.sub(r"%(\d\$)?s", " ", text)
+        return [w.strip(".,;:!?()'\"„”»«‘’") for w in text.split()]
+    english = set(words(msgid))
+    return [w for w in words(msgstr)
+            if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
 
 
 def msgids(path):
@@ -1227,6 +1417,29 @@ class Install(unittest.TestCase):
         rendered = self.render(os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1"), HU)
         self.assertIn("LEÍRÁS", rendered)
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
+
+    @unix_only("the copy builds for this machine")
+    def test_the_version_is_written_once(self):
+        # A copy whose project() names another version builds and installs
+        # pages that show it, in English and in Hungarian.
+        if EMULATOR:
+            self.skipTest("the copy builds for this machine, not for the emulated one")
+        need_hungarian_page(self)
+        tree = tree_copy(self)
+        path = os.path.join(tree, "CMakeLists.txt")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>9.8.7", text, count=1))
+        prefix = os.path.join(tree, "prefix")
+        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
+                     ["cmake", "--build", "build"], ["cmake", "--install", "build"]):
+            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        for lang, folder in (("C", "man1"), (HU, os.path.join("hu", "man1"))):
+            with self.subTest(lang):
+                rendered = self.render(os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
+                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", "9.8.7"])
 
     @unix_only("a Windows build is checked for its DLLs")
     def test_installed_program_needs_no_library_but_the_c_library(self):
