@@ -1,10 +1,13 @@
 # What CPack needs to make a Debian package of the install rules; included by
-# CMakeLists.txt, used by release/run. release/debian.cmake adds what Debian
-# asks of a package beyond them.
+# CMakeLists.txt when release/run asks for it. release/debian.cmake adds what
+# Debian asks of a package beyond them.
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(FATAL_ERROR "A Debian package installs under /usr: configure it with -DCMAKE_INSTALL_PREFIX=/usr")
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME farthest-pair)
-set(CPACK_PACKAGE_VENDOR "the farthest-pair developers")
-set(CPACK_PACKAGE_CONTACT "the farthest-pair developers <farthest-pair@users.noreply.invalid>")
+set(CPACK_PACKAGE_VENDOR ${contact_name})
+set(CPACK_PACKAGE_CONTACT "${contact_name} <${contact_address}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "name the two of five points that lie farthest apart")
 set(CPACK_PACKAGE_DESCRIPTION
   "A small console program that asks on standard input for the coordinates of\n"

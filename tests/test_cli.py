@@ -394,7 +394,9 @@ class Options(unittest.TestCase):
         b"Usage: farthest-pair [--help | --version]\n"
         b"Asks on standard input for the coordinates of five points, one integer at\n"
         b"a time, and prints the indices of the two points that lie farthest apart.\n"
-        b"The manual page tells the rest: man farthest-pair\n"
+        # Windows has no man: the manual is a text file beside the program.
+        + (b"The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n" if WINDOWS
+           else b"The manual page tells the rest: man farthest-pair\n")
     )
 
     def test_help_and_version_read_no_input(self):
@@ -1314,10 +1316,10 @@ def msgids(path):
     return found - {""}
 
 
-@unix_only("the documents show what a Unix build prints")
 class Documents(unittest.TestCase):
     """Every shell example of the README and of the manual page, run as
-    written, prints what the document shows."""
+    written, prints what the document shows, and so does every Command
+    Prompt example of the Windows zip's README under Wine."""
 
     def readme_blocks(self):
         with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
@@ -1365,12 +1367,41 @@ class Documents(unittest.TestCase):
                     ran += 1
             self.assertGreater(ran, 0, "no examples found")
 
+    @unix_only("the README shows what a Unix build prints")
     def test_readme(self):
         self.check(self.readme_blocks())
 
+    @unix_only("the page shows what a Unix build prints")
     def test_manual_page(self):
         self.check(self.manual_blocks())
 
+    @windows_only
+    def test_windows_readme(self):
+        # An example is a block indented by four spaces; a command in it
+        # follows the prompt "C:\farthest-pair> ", and what it prints runs
+        # to the next command or the block's end.
+        with open(os.path.join(HERE, "..", "release", "README-windows.txt"), encoding="utf-8") as f:
+            text = f.read()
+        prompt = "    C:\\farthest-pair> "
+        commands = []
+        for line in text.splitlines():
+            if line.startswith(prompt):
+                commands.append([line[len(prompt):], ""])
+            elif commands and line.startswith("    ") and commands[-1] is not None:
+                commands[-1][1] += line[4:] + "\n"
+            elif commands:
+                commands.append(None)
+        commands = [c for c in commands if c is not None]
+        self.assertGreater(len(commands), 0, "no examples found")
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(EXE, os.path.join(folder, "farthest-pair.exe"))
+            for command, shown in commands:
+                with self.subTest(command):
+                    r = subprocess.run([*EMULATOR, "cmd", "/c", command], cwd=folder, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
+                    self.assertEqual(r.stdout.decode().replace("\r\n", "\n"), shown)
+
+    @unix_only("the page shows what a Unix build prints")
     def test_hungarian_manual_page(self):
         skip_unless_hungarian(self)
         need_hungarian_page(self)
