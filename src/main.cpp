@@ -74,6 +74,7 @@
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
 //   sorveg      the line end of this system
+//   sugo        the text of --help but its last line
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   Tavsor      writes the trace line of one anchor
@@ -793,11 +794,12 @@ int main(int argc, char* argv[])
     if (argc == 2) {
         const std::string_view kapcsolo = argv[1];
         if (kapcsolo == "--help") {
-            // TRANSLATORS: keep each line within 79 columns.
-            Sorok(Fordit(
+            const char* sugo = Fordit(
+                // TRANSLATORS: keep each line within 79 columns.
                 "Usage: farthest-pair [--help | --version]\n"
                 "Asks on standard input for the coordinates of five points, one integer at\n"
-                "a time, and prints the indices of the two points that lie farthest apart.\n"));
+                "a time, and prints the indices of the two points that lie farthest apart.\n");
+            Sorok(sugo);
             Sorok(Kezikonyv());
             return Vegez();
         }
