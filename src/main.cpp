@@ -582,6 +582,7 @@ void Kitolt(sor& s, const char* minta, const char* toltelek)
     }
     // Longer than a line: the only text the program takes from the heap.
     char* hosszu = static_cast<char*>(std::malloc(kell));
+    // Without memory for it, the format stands as it is, rather than nothing.
     if (hosszu == nullptr) {
         Tesz(s, minta);
         return;
