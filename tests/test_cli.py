@@ -224,6 +224,20 @@ def tree_copy(test):
     return os.path.join(folder, "tree")
 
 
+def install_copy(test, tree):
+    """Configures the copy of the tree for this machine, builds it and
+    installs it into a prefix inside it; returns the prefix and what the
+    steps said on standard output."""
+    prefix = os.path.join(tree, "prefix")
+    said = ""
+    for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
+                 ["cmake", "--build", "build"], ["cmake", "--install", "build"]):
+        r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+        test.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        said += r.stdout.decode()
+    return prefix, said
+
+
 def stage_prefix(test):
     """The prefix that CTest's set-up `stage` installed a copy into; skips
     the test where there is none."""
@@ -1236,14 +1250,7 @@ class Translations(unittest.TestCase):
             self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
         subprocess.run(["sed", "-i", '/^msgid "end of input"/{n;s/^msgstr ""/msgstr "Eingabe zu Ende, ätsch"/}',
                         "po/de.po"], cwd=tree, check=True, timeout=TIMEOUT)
-        prefix = os.path.join(tree, "prefix")
-        steps = [["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
-                 ["cmake", "--build", "build"], ["cmake", "--install", "build"]]
-        said = ""
-        for step in steps:
-            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-            said += r.stdout.decode()
+        prefix, said = install_copy(self, tree)
         self.assertIn("-- Languages: the manual page in de is not made: only 0% translated, and it needs 100%\n", said)
         self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", "de", "LC_MESSAGES", "farthest-pair.mo")))
         self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", "de")))
@@ -1462,11 +1469,7 @@ class Install(unittest.TestCase):
             text = f.read()
         with open(path, "w", encoding="utf-8") as f:
             f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>9.8.7", text, count=1))
-        prefix = os.path.join(tree, "prefix")
-        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
-                     ["cmake", "--build", "build"], ["cmake", "--install", "build"]):
-            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        prefix, _ = install_copy(self, tree)
         for lang, folder in (("C", "man1"), (HU, os.path.join("hu", "man1"))):
             with self.subTest(lang):
                 rendered = self.render(os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
