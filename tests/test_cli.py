@@ -1067,7 +1067,7 @@ class Languages(unittest.TestCase):
              "írási hiba: " + enospc),
         ]
 
-    def run_case(self, stdin, out, env):
+    def run_case(self, stdin, out, env, args=()):
         if isinstance(stdin, str):
             stdin = os.open(stdin, os.O_RDONLY)
             self.addCleanup(os.close, stdin)
@@ -1075,7 +1075,7 @@ class Languages(unittest.TestCase):
         if out:
             kw["stdout"] = open(out, "wb")
             self.addCleanup(kw["stdout"].close)
-        return run(stdin, exe=self.exe, env=env, **kw)
+        return run(stdin, args=args, exe=self.exe, env=env, **kw)
 
     def check(self, name, pick):
         for case, stdin, out, at, english, hungarian in self.cases(name):
@@ -1171,14 +1171,13 @@ class Languages(unittest.TestCase):
                 quoted = '"' + msgid.replace("\n", "\\n") + '"'
                 patched = re.sub(r"(^msgid " + re.escape(quoted) + r"\nmsgstr )\"(.*)\"$",
                                  lambda m: m.group(1) + '"' + msgstr.replace("\n", "\\n") + '"',
-                                 catalogue.replace('msgid ""\n' + quoted, "msgid " + quoted), count=1, flags=re.M)
+                                 catalogue, count=1, flags=re.M)
                 self.assertNotEqual(patched, catalogue, "the message is not in po/hu.po as one line")
                 po = os.path.join(folder, "farthest-pair.po")
                 with open(po, "w", encoding="utf-8") as f:
                     f.write(patched)
                 subprocess.run(["msgfmt", "--check", "-o", po[:-3] + ".mo", po], check=True, timeout=TIMEOUT)
-                r = self.run_case(stdin, None, dict(locale_env(HU), LANGUAGE=language)) if not args else run(
-                    stdin, args=args, exe=self.exe, env=dict(locale_env(HU), LANGUAGE=language))
+                r = self.run_case(stdin, None, dict(locale_env(HU), LANGUAGE=language), args)
                 want_err = (b"farthest-pair: " + err.encode() + b"\n") if err else b""
                 want_out = out.encode() if out is not None else ALL_PROMPTS[:len(PROMPTS[0])] + b"\n"
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (want_out, want_err, 1 if err else 0))
