@@ -1130,8 +1130,7 @@ class Languages(unittest.TestCase):
         for name, reason in cases:
             with self.subTest(locale=name):
                 r = self.run_case("/", None, dict(locale_env(name), LANGUAGE="hu"))
-                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, reason)[:1] + (
-                    b"farthest-pair: 0.pont x: " + reason.encode() + b"\n", 1))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, reason))
 
     def test_a_language_without_catalogue_is_english_throughout(self):
         # The C library has a German reason; the line is to stay English.
@@ -1254,9 +1253,7 @@ class Translations(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", "de", "LC_MESSAGES", "farthest-pair.mo")))
         self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", "de")))
         r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=dict(locale_env("C.UTF-8"), LANGUAGE="de"))
-        self.assertEqual((r.stdout, r.stderr, r.returncode),
-                         failed(0, "Eingabe zu Ende, ätsch")[:1] + ("farthest-pair: 0.pont x: Eingabe zu Ende, ätsch\n"
-                                                                   .encode(), 1))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "Eingabe zu Ende, ätsch"))
 
     def test_the_template_lists_every_message(self):
         need(self, "xgettext", "gettext")
