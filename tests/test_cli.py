@@ -1311,12 +1311,23 @@ def hungarian_words(msgid, msgstr):
 
 def msgids(path):
     """The messages of a .pot or .po file."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    found = set()
-    for block in re.findall(r'^msgid ((?:".*"\n)+)', text, re.M):
-        found.add("".join(re.findall(r'"(.*)"', block)))
-    return found - {""}
+    return {msgid for msgid, _ in po_entries(path)} - {""}
+
+
+def examples(blocks, prompt):
+    """The commands of a document's example blocks, each a line that starts
+    with prompt, and what each shows: the lines up to the next command or
+    the block's end."""
+    found = []
+    for block in blocks:
+        commands = []
+        for line in block:
+            if line.startswith(prompt):
+                commands.append([line[len(prompt):], ""])
+            elif commands:
+                commands[-1][1] += line + "\n"
+        found += commands
+    return found
 
 
 class Documents(unittest.TestCase):
@@ -1352,23 +1363,15 @@ class Documents(unittest.TestCase):
                     f.write("#!/bin/sh\nexec " + shlex.join(cmd) + ' "$@"\n')
                 os.chmod(path, 0o755)
             env = dict(locale_env(lang), PATH=bindir + os.pathsep + os.environ["PATH"])
-            ran = 0
-            for block in blocks:
-                commands = []
-                for line in block:
-                    if line.startswith("$ "):
-                        commands.append([line[2:], ""])
-                    elif commands:
-                        commands[-1][1] += line + "\n"
-                for command, shown in commands:
-                    with self.subTest(command):
-                        r = subprocess.run(
-                            ["sh", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT,
-                        )
-                        self.assertEqual(r.stdout.decode(), shown)
-                    ran += 1
-            self.assertGreater(ran, 0, "no examples found")
+            commands = examples(blocks, "$ ")
+            for command, shown in commands:
+                with self.subTest(command):
+                    r = subprocess.run(
+                        ["sh", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT,
+                    )
+                    self.assertEqual(r.stdout.decode(), shown)
+            self.assertGreater(len(commands), 0, "no examples found")
 
     @unix_only("the README shows what a Unix build prints")
     def test_readme(self):
@@ -1385,16 +1388,8 @@ class Documents(unittest.TestCase):
         # to the next command or the block's end.
         with open(os.path.join(HERE, "..", "release", "README-windows.txt"), encoding="utf-8") as f:
             text = f.read()
-        prompt = "    C:\\farthest-pair> "
-        commands = []
-        for line in text.splitlines():
-            if line.startswith(prompt):
-                commands.append([line[len(prompt):], ""])
-            elif commands and line.startswith("    ") and commands[-1] is not None:
-                commands[-1][1] += line[4:] + "\n"
-            elif commands:
-                commands.append(None)
-        commands = [c for c in commands if c is not None]
+        blocks = [[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)]
+        commands = examples(blocks, "C:\\farthest-pair> ")
         self.assertGreater(len(commands), 0, "no examples found")
         with tempfile.TemporaryDirectory() as folder:
             shutil.copy(EXE, os.path.join(folder, "farthest-pair.exe"))
