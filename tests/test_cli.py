@@ -1134,9 +1134,7 @@ class Languages(unittest.TestCase):
 
     def test_a_language_without_catalogue_is_english_throughout(self):
         # The C library has a German reason; the line is to stay English.
-        skip_unless_hungarian(self)
-        if not locale_installed("de_DE.UTF-8"):
-            self.skipTest("the locale de_DE.UTF-8 is not installed: make it with localedef (Debian package locales)")
+        skip_unless_hungarian(self, "de_DE.UTF-8")
         r = self.run_case("/", None, locale_env("de_DE.UTF-8"))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
 
