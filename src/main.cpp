@@ -9,13 +9,15 @@
 //
 // The names are Hungarian. Those of the search: pont (a point, with x and
 // y), Tav (the scan from one anchor), Feladat (the task), i and j (indices
-// of points), n (how many points), t (the list of points), h, tv and max
-// (squared distances), pz, p1, p2, pont1 and pont2 (indices of the points
-// found). The rest, but for locals and parameters that their own line
-// explains:
+// of points), n (how many points the search considers: db, which main
+// passes), t (the list of points), h, tv and max (squared distances), pz,
+// p1, p2, pont1 and pont2 (indices of the points found), horgony and tars
+// (the anchor and the point it is measured against). The rest, but for
+// locals and parameters that their own line explains:
 //
 //   Ad          writes to a descriptor; the system's write call
 //   Atugor      skips white space
+//   baj         the kind of a read's failure: a hiba
 //   be          standard input, as read so far: an olvaso
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Befejez     ends a line and writes it
@@ -23,38 +25,40 @@
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi; a member of lelet
-//   cel         the kimenet that a sor goes to
+//   cel         the kimenet written to
 //   db          how many points there are
 //   elojel      the sign that a read consumed, or semmi
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
 //   Fordit      gives a message in the user's language
-//   FORDITASOK  where the catalogues are installed, which the build defines
+//   FORDITVA    the build has catalogues: the program speaks languages
 //   hatar       past this, a number is out of range whatever follows
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
 //   hibaki      standard error, as written so far: a kimenet
 //   hibakod     the errno of the call that failed
-//   hossz       a length in bytes, such as what a sor holds
+//   hossz       a length in bytes, such as that of the line being built
 //   Idez        appends one byte of input to an idezet, quoted
 //   idezet      what stood where a number should begin, quoted
 //   Indit       readies the descriptors for the dialogue
 //   Indoka      the system's reason for an errno, in English or not
-//   Indok       appends why a read failed to a line
-//   Ir          writes a text to a descriptor, unbuffered
+//   Indok       appends why a read failed to standard error's line
+//   Ir          writes a text to a descriptor, past its line
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
-//   jel         the bytes of a line
+//   jel         the bytes of the line being built
 //   Jelzes      begins a diagnostic line on standard error
 //   Kap         reads from standard input; the system's read call
+//   KATALOGUSOK where the catalogues are installed, which the build defines
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   Kezikonyv   the last line of --help, which names the manual
 //   ki          standard output, as written so far: a kimenet
 //   kifogyott   input has ended and is never read again
-//   kimenet     a descriptor written to, and how its writes went
-//   Kitolt      appends what printf makes of a message and one text
+//   kimenet     a descriptor written to, how its writes went, and its line
+//   Kitolt      appends what printf makes of a format and one text
+//   Kitoltheto  tells whether a format is one that Kitolt may fill
 //   kov         the index of the next byte of the block not yet consumed
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
@@ -70,15 +74,16 @@
 //   olvaso      the reader's state
 //   Oszt        divides a squared distance by ten
 //   semmi       no byte: input has ended or failed
-//   sor         a line of output, and where it goes
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
 //   Szam        appends a number in decimal to a line
+//   Szamlal     reads a count of a format, such as its width
 //   szamjegyek  the digit bytes
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
+//   tengely     the axis of a prompt, 'x' or 'y'
 //   Tesz        appends text to a line
 //   Tolt        reads the next block
 //   valtozat    the text of --version
@@ -176,7 +181,7 @@ const char* Kezikonyv()
 
 #include <unistd.h>
 
-#ifdef FORDITASOK
+#ifdef FORDITVA
 #include <libintl.h>
 
 #include <clocale>
@@ -225,7 +230,7 @@ const char* Kezikonyv()
     return Fordit("The manual page tells the rest: man farthest-pair\n");
 }
 
-#ifdef FORDITASOK
+#ifdef FORDITVA
 
 // Taking the locale from the environment costs more than a whole dialogue,
 // so it is done only once a message is due, and never in a dialogue that
@@ -238,7 +243,7 @@ const char* Fordit(const char* szoveg)
     if (!nyelvkesz) {
         static_cast<void>(std::setlocale(LC_MESSAGES, ""));
         static_cast<void>(std::setlocale(LC_CTYPE, ""));
-        static_cast<void>(bindtextdomain("farthest-pair", FORDITASOK));
+        static_cast<void>(bindtextdomain("farthest-pair", KATALOGUSOK));
         nyelvkesz = true;
     }
     return dgettext("farthest-pair", szoveg);
@@ -262,7 +267,7 @@ const char* Indoka(int hibakod, bool forditott)
 
 namespace {
 
-#if defined(_WIN32) || !defined(FORDITASOK)
+#if defined(_WIN32) || !defined(FORDITVA)
 
 // A build without catalogues speaks English, and leaves the locale alone.
 const char* Fordit(const char* szoveg)
@@ -298,7 +303,7 @@ struct ntav {
     friend auto operator<=>(const ntav&, const ntav&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
-// |a - b| needs 33 bits.
+// a - b needs 33 bits as a signed number; its absolute value fits in 32.
 std::uint64_t Kul(std::int32_t a, std::int32_t b)
 {
     const std::int64_t d = std::int64_t{a} - std::int64_t{b};
@@ -493,18 +498,26 @@ void Visszaad()
 
 // ---- The writers of standard output and standard error
 
-// A descriptor written to, and the errno of its first failed write.
+// A descriptor written to, the errno of its first failed write, and the
+// line being built for it. A line is built whole so that it goes out in one
+// write. Its 4096 bytes, what Linux writes to a pipe at once, hold many
+// times the longest line that the program's own texts make; a longer one,
+// which only a catalogue can give, goes out in pieces. The two kimenets are
+// static, so their lines cost nothing to set up.
 struct kimenet {
     int fd;
     int hibakod;
+    std::size_t hossz;
+    std::array<char, 4096> jel;
 };
 
-kimenet ki{kifd, 0};
-kimenet hibaki{hibafd, 0};
+kimenet ki{kifd, 0, 0, {}};
+kimenet hibaki{hibafd, 0, 0, {}};
 
-// Hands the text to the system at once: nothing is buffered, so a prompt is
-// visible before the read that follows it. A short write is finished and an
-// interrupted one retried. Once a write has failed, nothing more is written.
+// Hands the text to the system at once, past the line: nothing is
+// buffered, so a prompt is visible before the read that follows it. A short
+// write is finished and an interrupted one retried. Once a write has
+// failed, nothing more is written.
 void Ir(kimenet& cel, std::string_view szoveg)
 {
     std::size_t k = 0;
@@ -523,82 +536,128 @@ void Ir(kimenet& cel, std::string_view szoveg)
     }
 }
 
-// One line, built whole so that it goes out in one write. Its 4096 bytes,
-// what Linux writes to a pipe at once, hold many times the longest line that
-// the program's own texts make. A longer one, which only a catalogue can
-// give, goes out in pieces of that size.
-struct sor {
-    kimenet& cel;
-    std::array<char, 4096> jel;
-    std::size_t hossz;
-};
-
-void Kuld(sor& s)
+void Kuld(kimenet& cel)
 {
-    Ir(s.cel, std::string_view(s.jel.data(), s.hossz));
-    s.hossz = 0;
+    Ir(cel, std::string_view(cel.jel.data(), cel.hossz));
+    cel.hossz = 0;
 }
 
-void Tesz(sor& s, std::string_view szoveg)
+void Tesz(kimenet& cel, std::string_view szoveg)
 {
     for (;;) {
-        const std::size_t fer = std::min(szoveg.size(), s.jel.size() - s.hossz);
-        std::copy_n(szoveg.data(), fer, s.jel.data() + s.hossz);
-        s.hossz += fer;
+        const std::size_t fer = std::min(szoveg.size(), cel.jel.size() - cel.hossz);
+        std::copy_n(szoveg.data(), fer, cel.jel.data() + cel.hossz);
+        cel.hossz += fer;
         szoveg.remove_prefix(fer);
         if (szoveg.empty()) {
             return;
         }
-        Kuld(s);
+        Kuld(cel);
     }
 }
 
-void Befejez(sor& s)
+void Befejez(kimenet& cel)
 {
-    Tesz(s, sorveg);
-    Kuld(s);
+    Tesz(cel, sorveg);
+    Kuld(cel);
 }
 
-// Appends what the C library's printf makes of minta, a message whose one
-// conversion takes toltelek: a translation may write it "%1$s", and a
-// percent sign "%%".
-void Kitolt(sor& s, const char* minta, const char* toltelek)
+// Reads a decimal count of printf's, such as a width, which must fit an int.
+bool Szamlal(const char*& p)
 {
+    std::uint64_t m = 0;
+    for (; Jegy(static_cast<unsigned char>(*p)) && m <= INT_MAX; ++p) {
+        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    return m <= INT_MAX;
+}
+
+// Tells whether minta, a catalogue's format, has exactly one conversion and
+// that one fills a plain string: "%s" or "%1$s", with the flag "-", a width
+// and a precision at most. msgfmt --check lets through conversions that
+// read some other type, such as "%zs", and the C library would then read a
+// wide string from a plain one.
+bool Kitoltheto(const char* minta)
+{
+    int konverziok = 0;
+    for (const char* p = minta; *p != '\0'; ++p) {
+        if (*p != '%') {
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            continue;
+        }
+        if (p[0] == '1' && p[1] == '$') {
+            p += 2;
+        }
+        while (*p == '-') {
+            ++p;
+        }
+        if (!Szamlal(p)) {
+            return false;
+        }
+        if (*p == '.') {
+            ++p;
+            if (!Szamlal(p)) {
+                return false;
+            }
+        }
+        if (*p != 's') {
+            return false;
+        }
+        ++konverziok;
+    }
+    return konverziok == 1;
+}
+
+// Appends what the C library's printf makes of minta, a format whose one
+// conversion takes toltelek, and tells whether it could. It appends nothing
+// where it cannot: where minta is no such format, the C library refuses it,
+// or a text longer than a line finds no memory.
+bool Kitolt(kimenet& cel, const char* minta, const char* toltelek)
+{
+    if (!Kitoltheto(minta)) {
+        return false;
+    }
     const int hossz = std::snprintf(nullptr, 0, minta, toltelek);
-    // A format that the C library refuses, which msgfmt --check would have
-    // caught, stands as it is.
     if (hossz < 0) {
-        Tesz(s, minta);
-        return;
+        return false;
     }
     const std::size_t kell = static_cast<std::size_t>(hossz) + 1;  // and snprintf's NUL
-    if (kell > s.jel.size() - s.hossz) {
-        Kuld(s);
+    if (kell > cel.jel.size() - cel.hossz) {
+        Kuld(cel);
     }
-    if (kell <= s.jel.size()) {
-        static_cast<void>(std::snprintf(s.jel.data() + s.hossz, kell, minta, toltelek));
-        s.hossz += kell - 1;
-        return;
+    if (kell <= cel.jel.size()) {
+        static_cast<void>(std::snprintf(cel.jel.data() + cel.hossz, kell, minta, toltelek));
+        cel.hossz += kell - 1;
+        return true;
     }
     // Longer than a line: the only text the program takes from the heap.
     char* hosszu = static_cast<char*>(std::malloc(kell));
-    // Without memory for it, the format stands as it is, rather than nothing.
     if (hosszu == nullptr) {
-        Tesz(s, minta);
-        return;
+        return false;
     }
     static_cast<void>(std::snprintf(hosszu, kell, minta, toltelek));
-    Tesz(s, std::string_view(hosszu, kell - 1));
+    Tesz(cel, std::string_view(hosszu, kell - 1));
     std::free(hosszu);
+    return true;
 }
 
 // Appends the message msgid, translated, with the system's reason for
 // hibakod put in. It is translated first: only once Fordit has taken the
-// locale does the C library give the reason in the user's language.
-void Okkal(sor& s, const char* msgid, int hibakod)
+// locale does the C library give the reason in the user's language. A
+// translation that cannot be filled gives way to the English message, with
+// the English reason, as where there is no translation.
+void Okkal(kimenet& cel, const char* msgid, int hibakod)
 {
     const char* minta = Fordit(msgid);
-    Kitolt(s, minta, Indoka(hibakod, minta != msgid));
+    if (minta != msgid && Kitolt(cel, minta, Indoka(hibakod, true))) {
+        return;
+    }
+    if (!Kitolt(cel, msgid, Indoka(hibakod, false))) {
+        Tesz(cel, msgid);
+    }
 }
 
 // Divides ertek by ten and returns the remainder: long division on 32-bit
@@ -614,42 +673,38 @@ std::uint32_t Oszt(ntav& ertek)
     return static_cast<std::uint32_t>(lent % 10U);
 }
 
-void Szam(sor& s, ntav ertek)
+void Szam(kimenet& cel, ntav ertek)
 {
     std::array<char, 20> tar{};  // the digits, last first
     std::size_t k = tar.size();
     do {
         tar[--k] = static_cast<char>('0' + Oszt(ertek));
     } while (ertek != ntav{});
-    Tesz(s, std::string_view(tar.data() + k, tar.size() - k));
+    Tesz(cel, std::string_view(tar.data() + k, tar.size() - k));
 }
 
-void Szam(sor& s, std::int32_t i)
+void Szam(kimenet& cel, std::int32_t i)
 {
-    Szam(s, ntav{0, static_cast<std::uint64_t>(i)});
+    Szam(cel, ntav{0, static_cast<std::uint64_t>(i)});
 }
 
 void Sorir(std::string_view szoveg)
 {
-    sor s{ki, {}, 0};
-    Tesz(s, szoveg);
-    Befejez(s);
+    Tesz(ki, szoveg);
+    Befejez(ki);
 }
 
 void Tavsor(const ntav& h)
 {
-    sor s{ki, {}, 0};
-    Tesz(s, "tav:");
-    Szam(s, h);
-    Befejez(s);
+    Tesz(ki, "tav:");
+    Szam(ki, h);
+    Befejez(ki);
 }
 
 // Should standard error fail too, there is nowhere left to say so.
-sor Jelzes()
+void Jelzes()
 {
-    sor s{hibaki, {}, 0};
-    Tesz(s, "farthest-pair: ");
-    return s;
+    Tesz(hibaki, "farthest-pair: ");
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -671,22 +726,22 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    sor s = Jelzes();
+    Jelzes();
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device".
-    Okkal(s, "write error: %s", ki.hibakod);
-    Befejez(s);
+    Okkal(hibaki, "write error: %s", ki.hibakod);
+    Befejez(hibaki);
     return 1;
 }
 
 // ---- The dialogue
 
-void Kerdes(sor& s, std::int32_t i, char tengely)
+void Kerdes(kimenet& cel, std::int32_t i, char tengely)
 {
-    Szam(s, i);
-    Tesz(s, ".pont ");
-    Tesz(s, std::string_view(&tengely, 1));
-    Tesz(s, ":");
+    Szam(cel, i);
+    Tesz(cel, ".pont ");
+    Tesz(cel, std::string_view(&tengely, 1));
+    Tesz(cel, ":");
 }
 
 // Two bytes at most, each as \xHH at most, and the NUL that ends the text.
@@ -712,11 +767,11 @@ void Idez(idezet& hova, std::size_t& hossz, int c)
 
 // Each reason follows the prompt that failed, as in "3.pont y: end of
 // input".
-void Indok(sor& s, hiba baj, const lelet& l)
+void Indok(hiba baj, const lelet& l)
 {
     switch (baj) {
     case hiba::vege:
-        Tesz(s, Fordit("end of input"));
+        Tesz(hibaki, Fordit("end of input"));
         break;
     case hiba::nemszam: {
         idezet talalt{};
@@ -727,15 +782,19 @@ void Indok(sor& s, hiba baj, const lelet& l)
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose.
-        Kitolt(s, Fordit("not an integer: '%s'"), talalt.data());
+        const char* msgid = "not an integer: '%s'";
+        const char* minta = Fordit(msgid);
+        if (!Kitolt(hibaki, minta, talalt.data()) && !Kitolt(hibaki, msgid, talalt.data())) {
+            Tesz(hibaki, msgid);
+        }
         break;
     }
     case hiba::tartomany:
-        Tesz(s, Fordit("out of range (-2147483648 to 2147483647)"));
+        Tesz(hibaki, Fordit("out of range (-2147483648 to 2147483647)"));
         break;
     case hiba::rendszer:
         // TRANSLATORS: %s is the system's reason, such as "Is a directory".
-        Okkal(s, "read error: %s", be.hibakod);
+        Okkal(hibaki, "read error: %s", be.hibakod);
         break;
     case hiba::nincs:
         break;
@@ -746,9 +805,8 @@ void Indok(sor& s, hiba baj, const lelet& l)
 // reason goes to standard error.
 bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
-    sor s{ki, {}, 0};
-    Kerdes(s, i, tengely);
-    Kuld(s);
+    Kerdes(ki, i, tengely);
+    Kuld(ki);
     hiba baj = hiba::nincs;
     lelet l{};
     Olvas(v, baj, l);
@@ -759,11 +817,11 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     // keep the read-ahead from the input.
     Visszaad();
     Ir(ki, sorveg);
-    sor uzenet = Jelzes();
-    Kerdes(uzenet, i, tengely);
-    Tesz(uzenet, " ");
-    Indok(uzenet, baj, l);
-    Befejez(uzenet);
+    Jelzes();
+    Kerdes(hibaki, i, tengely);
+    Tesz(hibaki, " ");
+    Indok(baj, l);
+    Befejez(hibaki);
     return false;
 }
 
@@ -825,10 +883,9 @@ int main(int argc, char* argv[])
     std::int32_t pont1 = 0;
     std::int32_t pont2 = 0;
     Feladat(db, pont1, pont2, t);
-    sor s{ki, {}, 0};
-    Szam(s, pont1);
-    Tesz(s, ",");
-    Szam(s, pont2);
-    Befejez(s);
+    Szam(ki, pont1);
+    Tesz(ki, ",");
+    Szam(ki, pont2);
+    Befejez(ki);
     return Vegez();
 }
