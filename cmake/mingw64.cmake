@@ -3,5 +3,5 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(cross_triplet x86_64-w64-mingw32)
-set(cross_emulator wine)
+set(cross_emulator ${CMAKE_CURRENT_LIST_DIR}/wine)
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

@@ -63,6 +63,7 @@
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
 //   lelet       what a read found where a number should begin
+//   Lelettel    appends a message with what a read found put in
 //   Lep         consumes the byte that Nez showed
 //   Lezar       closes standard output and keeps what the close reports
 //   lista       the type of the list of points
@@ -660,6 +661,19 @@ void Okkal(kimenet& cel, const char* msgid, int hibakod)
     }
 }
 
+// Appends the message msgid, translated, with what a read found put in; a
+// translation that cannot be filled gives way to the English message.
+void Lelettel(kimenet& cel, const char* msgid, const char* talalt)
+{
+    const char* minta = Fordit(msgid);
+    if (minta != msgid && Kitolt(cel, minta, talalt)) {
+        return;
+    }
+    if (!Kitolt(cel, msgid, talalt)) {
+        Tesz(cel, msgid);
+    }
+}
+
 // Divides ertek by ten and returns the remainder: long division on 32-bit
 // halves, so that each step's dividend fits in 64 bits.
 std::uint32_t Oszt(ntav& ertek)
@@ -782,11 +796,7 @@ void Indok(hiba baj, const lelet& l)
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose.
-        const char* msgid = "not an integer: '%s'";
-        const char* minta = Fordit(msgid);
-        if (!Kitolt(hibaki, minta, talalt.data()) && !Kitolt(hibaki, msgid, talalt.data())) {
-            Tesz(hibaki, msgid);
-        }
+        Lelettel(hibaki, "not an integer: '%s'", talalt.data());
         break;
     }
     case hiba::tartomany:

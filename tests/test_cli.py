@@ -2,18 +2,29 @@
 """Black-box tests of the farthest-pair executable.
 
 The executable is taken from $FARTHEST_PAIR (CTest sets it), or else from
-build/farthest-pair in the clone that holds this script; a cross build runs
-it under $FARTHEST_PAIR_EMULATOR, and one whose name ends in .exe is taken
-for a Windows build, run under Wine. The Faults group preloads
-$FAULTS_LIBRARY, or else build/faults.so. Each run is checked on standard
-output, standard error and exit status, byte for byte. Each test class is a
-group, and CTest runs each as a test of its own; run one with:
-python3 tests/test_cli.py Search
+build/farthest-pair in the clone that holds this script; $FARTHEST_PAIR_BUILD,
+or else that build folder, holds the file `facts` that the configure step
+writes: the version, and the emulator that runs a cross build's program. One
+whose name ends in .exe is taken for a Windows build, run under Wine. The
+Faults group preloads $FAULTS_LIBRARY, or else build/faults.so. Each run is
+checked on standard output, standard error and exit status, byte for byte.
+
+Each test class is a group, and CTest runs each as a test of its own; run one
+with: python3 tests/test_cli.py Search. `--groups` lists the groups, as
+unittest's loader finds them, each with the word "staged" where it tests the
+install that CTest's set-up `stage` makes.
+
+A test skips only through skip(), which names the platform or the Debian
+package that is missing. Under CI=true a skip for a missing package fails:
+CI installs them all. $SKIPS, where set, names a file that a run rewrites
+with its skips, one a line.
 """
 
 import ctypes
 import errno
 import fcntl
+import gettext
+import html.parser
 import locale
 import os
 import pty
@@ -24,6 +35,7 @@ import select
 import shlex
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -31,12 +43,28 @@ import termios
 import time
 import unittest
 
+# ---- The build under test, and the facts it gives
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-EXE = os.path.abspath(
-    os.environ.get("FARTHEST_PAIR") or os.path.join(HERE, "..", "build", "farthest-pair")
-)
+ROOT = os.path.dirname(HERE)
+BUILD = os.path.abspath(os.environ.get("FARTHEST_PAIR_BUILD") or os.path.join(ROOT, "build"))
+EXE = os.path.abspath(os.environ.get("FARTHEST_PAIR") or os.path.join(BUILD, "farthest-pair"))
+
+
+def read_facts():
+    """What the configure step wrote into the build's `facts`, KEY=VALUE a
+    line; nothing where there is no such build."""
+    try:
+        with open(os.path.join(BUILD, "facts"), encoding="utf-8") as f:
+            return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    except FileNotFoundError:
+        return {}
+
+
+FACTS = read_facts()
+VERSION = FACTS.get("version", "")
 # A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
-EMULATOR = shlex.split(os.environ.get("FARTHEST_PAIR_EMULATOR", ""))
+EMULATOR = shlex.split(FACTS.get("emulator", ""))
 CMD = [*EMULATOR, EXE]
 TIMEOUT = 60
 # A Windows build, run under Wine, ends each line with CR LF, and a Ctrl-Z
@@ -44,6 +72,69 @@ TIMEOUT = 60
 WINDOWS = EXE.endswith(".exe")
 NL = b"\r\n" if WINDOWS else b"\n"
 CTRL_Z = b"\x1a"
+CI = os.environ.get("CI") == "true"
+
+# ---- Skips
+
+
+def skip(test, why, package=None):
+    """Skips the test, or the rest of it, for why: the platform, or a Debian
+    package that is missing. Under CI=true, which installs every package, a
+    missing package fails the test instead."""
+    if package is not None:
+        why += f": needs the Debian package {package}"
+        if CI:
+            test.fail("missing under CI=true, " + why)
+    test.skipTest(why)
+
+
+def need_program(test, program, package):
+    if shutil.which(program) is None:
+        skip(test, f"{program} is missing", package)
+
+
+def locale_installed(name):
+    try:
+        locale.setlocale(locale.LC_ALL, name)
+        return True
+    except locale.Error:
+        return False
+    finally:
+        locale.setlocale(locale.LC_ALL, "C")
+
+
+def need_locale(test, name):
+    if not locale_installed(name):
+        skip(test, f"the locale {name} is not installed (make it with localedef)", "locales")
+
+
+def not_under_wine(test, reason):
+    if WINDOWS:
+        skip(test, "not under Wine: " + reason)
+
+
+def windows_only(test):
+    if not WINDOWS:
+        skip(test, "for a Windows build only")
+
+
+def native_only(test, reason):
+    """Skips a test that builds or runs something for this machine itself."""
+    not_under_wine(test, reason)
+    if EMULATOR:
+        skip(test, "not under an emulator: " + reason)
+
+
+def stage_prefix(test):
+    """The prefix that CTest's set-up `stage` installed a copy into."""
+    prefix = os.environ.get("STAGE_PREFIX")
+    if not prefix:
+        group = type(test).__name__
+        test.fail(f"needs the staged install that CTest's set-up makes: run ctest --test-dir build -R {group}")
+    return prefix
+
+
+# ---- Runs of the program
 
 
 def lines(text):
@@ -51,47 +142,19 @@ def lines(text):
     return text.replace(b"\n", NL)
 
 
-def unix_only(reason):
-    """Skips a test of a Windows build, for the reason given."""
-    return unittest.skipIf(WINDOWS, "not under Wine: " + reason)
+def read_sample():
+    """The sample dialogue: its input, the first line of tests/sample.txt,
+    and the output that follows it there."""
+    with open(os.path.join(HERE, "sample.txt"), "rb") as f:
+        stdin, out = f.read().split(b"\n", 1)
+    return stdin, lines(out)
 
 
-def skip_under_wine(test, reason):
-    """Skips a subtest of a Windows build where there is a reason to."""
-    if WINDOWS and reason:
-        test.skipTest("not under Wine: " + reason)
-
-
-def need(test, program, package):
-    """Skips a test whose tool is missing, naming the Debian package that has it."""
-    if shutil.which(program) is None:
-        test.skipTest(f"needs {program}, from the Debian package {package}")
-
-
-def windows_only(test):
-    return unittest.skipUnless(WINDOWS, "for a Windows build only")(test)
-
-
+SAMPLE, SAMPLE_OUT = read_sample()
 PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
 ALL_PROMPTS = b"".join(PROMPTS)
 RANGE = "out of range (-2147483648 to 2147483647)"
 LOW, HIGH = -(2**31), 2**31 - 1
-
-SAMPLE = b"0 0 3 4 1 1 2 2 -1 -1"
-SAMPLE_OUT = lines(
-    b"0.pont x:0.pont y:1.pont x:1.pont y:2.pont x:2.pont y:"
-    b"3.pont x:3.pont y:4.pont x:4.pont y:tav:25\n"
-    b"tav:41\n"
-    b"tav:8\n"
-    b"tav:18\n"
-    b"1,4\n"
-)
-
-
-def version():
-    """The version that the build gives the program."""
-    with open(os.path.join(HERE, "..", "CMakeLists.txt"), encoding="utf-8") as f:
-        return re.search(r"project\(farthest-pair VERSION (\S+)", f.read()).group(1)
 
 
 def lost_to_wine(r):
@@ -134,6 +197,48 @@ def run_file(data, start=0, **kw):
         return r, os.lseek(f.fileno(), 0, os.SEEK_CUR)
 
 
+def stdin_of(test, stdin):
+    """A descriptor to hand over as standard input: a pipe that holds stdin
+    and has ended, for bytes, or the path named, opened for reading; the
+    test closes it."""
+    if isinstance(stdin, str):
+        fd = os.open(stdin, os.O_RDONLY)
+    else:
+        fd, w_fd = os.pipe()
+        os.write(w_fd, stdin)
+        os.close(w_fd)
+    test.addCleanup(os.close, fd)
+    return fd
+
+
+def run_records(stdin, stream, args=(), exe=EXE, **kw):
+    """Runs the program with stream, "stdout" or "stderr", on a SOCK_SEQPACKET
+    socket, which keeps the boundary of each write; returns the result with
+    that stream as the list of what each write gave."""
+    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    with ours:
+        with theirs:
+            streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw, stream: theirs}
+            p = subprocess.Popen([*EMULATOR, exe, *args], stdin=stdin, **streams)
+        other = p.stderr if stream == "stdout" else p.stdout
+        captured = other.read() if other else None
+        status = p.wait(timeout=TIMEOUT)
+        if other:
+            other.close()
+        records = []
+        ours.setblocking(False)
+        while True:
+            try:
+                record = ours.recv(1 << 20)
+            except BlockingIOError:
+                break
+            if not record:
+                break
+            records.append(record)
+    out = (records, captured) if stream == "stdout" else (captured, records)
+    return subprocess.CompletedProcess(p.args, status, *out)
+
+
 def dialogue(traces, pair):
     """The whole standard output of a completed run."""
     text = "".join(f"tav:{t}\n" for t in traces) + f"{pair[0]},{pair[1]}\n"
@@ -174,6 +279,13 @@ def failed(at, reason):
     err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + NL
     return out, err, 1
 
+
+def version_out():
+    return lines(f"farthest-pair {VERSION}\n".encode())
+
+
+# ---- Locales and languages
+
 # The one language the program speaks besides English, and its locales.
 HU = "hu_HU.UTF-8"
 LATIN2 = "hu_HU.ISO-8859-2"
@@ -188,71 +300,27 @@ def locale_env(name):
     return env
 
 
-def locale_installed(name):
-    try:
-        locale.setlocale(locale.LC_ALL, name)
-        return True
-    except locale.Error:
-        return False
-    finally:
-        locale.setlocale(locale.LC_ALL, "C")
-
-
-def skip_unless_hungarian(test, *locales):
-    """Skips a test of the Hungarian messages where they cannot be had, and
-    says why."""
-    if WINDOWS:
-        test.skipTest("not under Wine: the Windows build is English only")
+def need_catalogues(test):
+    """Skips a test of the translated messages where they cannot be had."""
+    not_under_wine(test, "the Windows build is English only")
     if not os.environ.get("CATALOGUES"):
-        test.skipTest("the build made no catalogues: needs msgfmt, from the Debian package gettext")
+        skip(test, "the build made no catalogues", "gettext")
+
+
+def need_hungarian(test, *locales):
+    """Skips a test of the Hungarian messages where they cannot be had."""
+    need_catalogues(test)
     if EMULATOR and os.environ.get("TARGET_BYTE_ORDER") == "BIG_ENDIAN":
-        test.skipTest("a big-endian target under qemu-user cannot load the host's compiled locales")
+        skip(test, "not under an emulator of a big-endian target: it cannot load the host's compiled locales")
     for name in (HU, *locales):
-        if not locale_installed(name):
-            test.skipTest(f"the locale {name} is not installed: make it with localedef (Debian package locales)")
-
-
-def tree_copy(test):
-    """A copy of the source tree, as a clone or the release's tarball has
-    it, in a folder that the test removes."""
-    folder = tempfile.mkdtemp()
-    test.addCleanup(shutil.rmtree, folder)
-    root = os.path.join(HERE, "..")
-    ignore = shutil.ignore_patterns(".git", "build", "build-*", "dist")
-    shutil.copytree(root, os.path.join(folder, "tree"), ignore=lambda d, names: ignore(d, names)
-                    if os.path.samefile(d, root) else set())
-    return os.path.join(folder, "tree")
-
-
-def install_copy(test, tree):
-    """Configures the copy of the tree for this machine, builds it and
-    installs it into a prefix inside it; returns the prefix and what the
-    steps said on standard output."""
-    prefix = os.path.join(tree, "prefix")
-    said = ""
-    for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF", "-DCMAKE_INSTALL_PREFIX=" + prefix],
-                 ["cmake", "--build", "build"], ["cmake", "--install", "build"]):
-        r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-        test.assertEqual(r.returncode, 0, r.stdout + r.stderr)
-        said += r.stdout.decode()
-    return prefix, said
-
-
-def stage_prefix(test):
-    """The prefix that CTest's set-up `stage` installed a copy into; skips
-    the test where there is none."""
-    prefix = os.environ.get("STAGE_PREFIX")
-    if not prefix:
-        group = type(test).__name__
-        test.skipTest(f"needs the staged install that CTest's set-up makes: run ctest --test-dir build -R {group}")
-    return prefix
+        need_locale(test, name)
 
 
 def need_hungarian_page(test):
     """Skips a test of the Hungarian page where po4a could not make pages;
     fails it where po4a could, but the page is not wholly translated."""
     if "PAGES" not in os.environ:
-        test.skipTest("the build made no translated page: needs po4a, from the Debian package po4a")
+        skip(test, "the build made no translated page", "po4a")
     test.assertIn("hu", os.environ["PAGES"].split(","),
                   "the Hungarian page was not made: doc/po/hu.po lacks a translation, as the configure step says")
 
@@ -273,6 +341,174 @@ def c_reason(code, name):
 def nan_hu(found):
     """The Hungarian reason for a value that is no number, as nan() quotes."""
     return nan(found).replace("not an integer: '", "nem egész szám: „")[:-1] + "”"
+
+
+def codec(name):
+    """The character set that the locale name writes in."""
+    return "iso-8859-2" if name == LATIN2 else "utf-8"
+
+
+def encode(text, name):
+    # ISO-8859-2 has no „ or ”: the C library's conversion writes ,, and ".
+    if name == LATIN2:
+        text = text.replace("„", ",,").replace("”", '"')
+    return text.encode(codec(name))
+
+
+def po_text(translations):
+    """A catalogue in UTF-8 of translations, {msgid: msgstr}."""
+    def quoted(text):
+        return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+    entries = ['msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n']
+    for msgid, msgstr in translations.items():
+        flag = "#, c-format\n" if "%" in msgid else ""
+        entries.append(f"{flag}msgid {quoted(msgid)}\nmsgstr {quoted(msgstr)}\n")
+    return "\n".join(entries)
+
+
+def catalogue(test, path, fill=False):
+    """The messages of a .po or .pot file, {msgid: msgstr}, as msgfmt
+    compiles them and Python's gettext reads them back, without the header;
+    fill gives each untranslated message its own text, as msgen does, so that
+    a template lists them all."""
+    need_program(test, "msgfmt", "gettext")
+    with tempfile.TemporaryDirectory() as folder:
+        source = path
+        if fill:
+            source = os.path.join(folder, "filled.po")
+            subprocess.run(["msgen", "-o", source, path], check=True, timeout=TIMEOUT)
+        mo = os.path.join(folder, "messages.mo")
+        subprocess.run(["msgfmt", "-o", mo, source], check=True, timeout=TIMEOUT)
+        with open(mo, "rb") as f:
+            messages = dict(gettext.GNUTranslations(f)._catalog)
+    messages.pop("", None)
+    return messages
+
+
+def i18nspector_findings(test, files):
+    """The errors and warnings that i18nspector finds in the catalogues. The
+    project has no contact address yet, and its placeholder is in the domain
+    reserved for that, .invalid, which i18nspector takes for a mistake."""
+    need_program(test, "i18nspector", "i18nspector")
+    r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
+    test.assertEqual(r.returncode, 0, r.stderr)
+    placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
+    return [line for line in r.stdout.decode().splitlines()
+            if line[:2] in ("E:", "W:") and not placeholder.match(line)]
+
+
+# The macros of mdoc that po4a leaves in a message.
+MACROS = {"Ar", "Cm", "Dq", "Dv", "Em", "Ev", "Fl", "Li", "Nm", "Ns", "Pa", "Pc", "Po", "Pq", "Ql", "Sy"}
+
+
+def translated_words(msgid, msgstr):
+    """The words of a translation to check: those that are not also in the
+    English text, which are names, commands and program text, and that hold
+    no digit."""
+    def words(text):
+        text = re.sub(r"E<(lt|gt)>", " ", text)
+        text = re.sub(r"\\(\(..|\[[^]]*\]|.)", " ", text).replace("E<", " ").replace(">", " ")
+        text = re.sub(r"%(\d\$)?s", " ", text)
+        return [w.strip(".,;:!?()'\"„”»«‘’") for w in text.split()]
+    english = set(words(msgid))
+    return [w for w in words(msgstr)
+            if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
+
+
+def languages(tree=ROOT):
+    """The languages of the tree's po/LINGUAS, read as gettext reads it, and
+    those of its doc/po4a.cfg."""
+    with open(os.path.join(tree, "po", "LINGUAS"), encoding="utf-8") as f:
+        messages = [code for line in f for code in line.split("#", 1)[0].split()]
+    with open(os.path.join(tree, "doc", "po4a.cfg"), encoding="utf-8") as f:
+        pages = [code for line in f if line.startswith("[po4a_langs]") for code in line.split()[1:]]
+    return messages, pages
+
+
+# ---- Documents and copies of the tree
+
+
+def render(test, page, lang, width="80"):
+    """The page as man shows it under the locale lang, a line a string."""
+    need_program(test, "man", "man-db")
+    r = subprocess.run(
+        ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
+        env={"PATH": os.environ["PATH"], "LC_ALL": lang, "MANPAGER": "cat", "MANWIDTH": width},
+    )
+    test.assertEqual((r.stderr, r.returncode), (b"", 0))
+    return r.stdout.decode().splitlines()
+
+
+class Literal(html.parser.HTMLParser):
+    """The literal blocks of a page as mandoc writes it in HTML."""
+
+    def __init__(self):
+        super().__init__()
+        self.blocks, self.depth = [], 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "pre":
+            self.depth += 1
+            self.blocks.append("")
+
+    def handle_endtag(self, tag):
+        if tag == "pre":
+            self.depth -= 1
+
+    def handle_data(self, data):
+        if self.depth:
+            self.blocks[-1] += data
+
+
+def page_blocks(test, page):
+    """The example blocks of a manual page, a list of lines each, as the
+    formatter renders them."""
+    need_program(test, "mandoc", "mandoc")
+    r = subprocess.run(["mandoc", "-Thtml", "-Ofragment", page], capture_output=True, check=True, timeout=TIMEOUT)
+    parser = Literal()
+    parser.feed(r.stdout.decode())
+    return [block.split("\n") for block in parser.blocks]
+
+
+def examples(blocks, prompt):
+    """The commands of a document's example blocks, each a line that starts
+    with prompt, and what each shows: the lines up to the next command or
+    the block's end."""
+    found = []
+    for block in blocks:
+        commands = []
+        for line in block:
+            if line.startswith(prompt):
+                commands.append([line[len(prompt):], ""])
+            elif commands:
+                commands[-1][1] += line + "\n"
+        found += commands
+    return found
+
+
+def tree_copy(test):
+    """A copy of the source tree, as a clone or the release's tarball has
+    it, in a folder that the test removes."""
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    at_root = shutil.ignore_patterns(".git", "build", "build-*", "dist", "__pycache__")
+    shutil.copytree(ROOT, os.path.join(folder, "tree"), ignore=lambda d, names: at_root(d, names)
+                    if os.path.samefile(d, ROOT) else {"__pycache__"} & set(names))
+    return os.path.join(folder, "tree")
+
+
+def install_copy(test, tree):
+    """Configures the copy of the tree for this machine, builds it and
+    installs it into a prefix inside it, through cmake/stage.cmake as CTest's
+    set-up does; returns the prefix and what the configure step said."""
+    prefix = os.path.join(tree, "prefix")
+    build = os.path.join(tree, "build")
+    r = subprocess.run(["cmake", f"-DSOURCE={tree}", f"-DBUILD={build}", f"-DPREFIX={prefix}",
+                        "-P", os.path.join(tree, "cmake", "stage.cmake")],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    test.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+    with open(os.path.join(build, "configure.log"), encoding="utf-8") as f:
+        return prefix, f.read()
 
 
 class Search(unittest.TestCase):
@@ -417,7 +653,7 @@ class Options(unittest.TestCase):
         full = lines(b"farthest-pair: write error: No space left on device\n")
         cases = [
             ("--help", self.HELP),
-            ("--version", lines(f"farthest-pair {version()}\n".encode())),
+            ("--version", version_out()),
         ]
         for option, text in cases:
             with self.subTest(option):
@@ -522,7 +758,8 @@ class ReadErrors(unittest.TestCase):
         ]
         for name, make_stdin, kw, at, reason, not_wine in cases:
             with self.subTest(name):
-                skip_under_wine(self, not_wine)
+                if not_wine:
+                    not_under_wine(self, not_wine)
                 fd = make_stdin() if make_stdin else None
                 try:
                     r = run(fd, **kw)
@@ -569,7 +806,8 @@ class OutputErrors(unittest.TestCase):
         ]
         for name, make_stdout, setup, err, status, not_wine in cases:
             with self.subTest(name):
-                skip_under_wine(self, not_wine)
+                if not_wine:
+                    not_under_wine(self, not_wine)
                 out = make_stdout() if make_stdout else None
                 try:
                     r = subprocess.run(
@@ -581,8 +819,8 @@ class OutputErrors(unittest.TestCase):
                         out.close()
                 self.assertEqual((r.stderr, r.returncode), (lines(err), status))
 
-    @unix_only("a file size limit is Unix's, and Wine reports it as EINVAL")
     def test_only_the_last_line_fails(self):
+        not_under_wine(self, "a file size limit is Unix's, and Wine reports it as EINVAL")
         # The file size limit lets all but the last byte through. The output
         # starts 1 MiB into the file, so that the limit leaves room below it
         # for any other file the process writes, such as a coverage build's
@@ -708,8 +946,8 @@ class Offsets(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode, len(left)),
                          (SAMPLE_OUT, b"", 0, len(data) - block))
 
-    @unix_only("Windows has no SIGXFSZ")
     def test_a_signal_on_output_leaves_the_offset_of_a_run_that_ends_by_itself(self):
+        not_under_wine(self, "Windows has no SIGXFSZ")
         # The read-ahead goes back as soon as the input is done, before any
         # more is written; here the file size limit stops the first write
         # after the prompts with SIGXFSZ.
@@ -752,10 +990,11 @@ class Faults(unittest.TestCase):
     into the program (tests/faults.cpp)."""
 
     def setUp(self):
+        not_under_wine(self, "Windows has no preloading")
         if EMULATOR:
-            self.skipTest("the fault library cannot be preloaded under an emulator")
+            skip(self, "not under an emulator: the fault library cannot be preloaded there")
         self.library = os.path.abspath(
-            os.environ.get("FAULTS_LIBRARY") or os.path.join(HERE, "..", "build", "faults.so")
+            os.environ.get("FAULTS_LIBRARY") or os.path.join(BUILD, "faults.so")
         )
 
     def run_with(self, faults, data, args=()):
@@ -810,7 +1049,7 @@ class Faults(unittest.TestCase):
              (SAMPLE_OUT, closed(errno.EDQUOT), 1)),
             ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (Options.HELP, closed(errno.EIO), 1)),
             ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
-             (lines(f"farthest-pair {version()}\n".encode()), closed(errno.EDQUOT), 1)),
+             (version_out(), closed(errno.EDQUOT), 1)),
             # The descriptor is closed all the same: no failure, and no retry,
             # which the fault library would refuse.
             ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0)),
@@ -863,7 +1102,7 @@ class Faults(unittest.TestCase):
             ("a write to standard error that never comes", "write:1:short,error:3:EIO", SAMPLE, [],
              SAMPLE_OUT, "error:3:EIO"),
             ("after --version", "read:1:EIO", b"", ["--version"],
-             lines(f"farthest-pair {version()}\n".encode()), "read:1:EIO"),
+             version_out(), "read:1:EIO"),
             ("after a failed read", "read:1:EIO,write:3:EIO", b"", [], failed(0, "read error: "
              + os.strerror(errno.EIO))[0], "write:3:EIO"),
         ]
@@ -934,10 +1173,10 @@ class Interactive(unittest.TestCase):
                 f.close()
 
     # Every test that calls it skips under Wine.
-    @unix_only("a pseudo-terminal is no Windows console")
     def at_terminal(self):
         """Starts the program on a new pseudo-terminal; returns the process,
         the terminal's master side and its settings."""
+        not_under_wine(self, "a pseudo-terminal is no Windows console")
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[3] &= ~termios.ECHO  # only the program's own output is read back
@@ -1021,7 +1260,7 @@ class LongInput(unittest.TestCase):
             return r.stdout, r.returncode, int(peak.read().split()[-1])
 
     def test_long_runs_are_valid_and_keep_memory_flat(self):
-        need(self, "/usr/bin/time", "time")
+        need_program(self, "/usr/bin/time", "time")
         _, _, base = self.peak_kib(SAMPLE)
         cases = [
             ("white space before each value",
@@ -1040,6 +1279,7 @@ class Languages(unittest.TestCase):
     as in English. The program runs from the staged install, where its
     catalogues are."""
 
+    STAGED = True
     HELP_HU = (
         "Használat: farthest-pair [--help | --version]\n"
         "A szabványos bemenetről egyenként, egész számként bekéri öt pont\n"
@@ -1056,12 +1296,13 @@ class Languages(unittest.TestCase):
         eisdir = c_reason(errno.EISDIR, name).decode(codec(name))
         enospc = c_reason(errno.ENOSPC, name).decode(codec(name))
         return [
-            ("end of input", b"", {}, 0, "end of input", "vége a bemenetnek"),
+            ("end of input", b"", {}, 0, "end of input", "elfogyott a bemenet"),
             ("a letter", b"1 x", {}, 1, nan(b"x"), nan_hu(b"x")),
             ("a sign and a letter", b"-a", {}, 0, nan(b"-a"), nan_hu(b"-a")),
             ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", {}, 0, nan(b"\xef"), nan_hu(b"\xef")),
             ("a backslash", b"1 2 \\", {}, 2, nan(b"\\"), nan_hu(b"\\")),
-            ("out of range", b"2147483648", {}, 0, RANGE, "kívül esik a tartományon (-2147483648-tól 2147483647-ig)"),
+            ("out of range", b"2147483648", {}, 0, RANGE,
+             "az érték kívül esik a tartományon (-2147483648-tól 2147483647-ig)"),
             ("a read error", "/", {}, 0, "read error: Is a directory", "olvasási hiba: " + eisdir),
             ("a write error", SAMPLE, {"stdout": "/dev/full"}, None, "write error: No space left on device",
              "írási hiba: " + enospc),
@@ -1093,28 +1334,28 @@ class Languages(unittest.TestCase):
     def test_hungarian_diagnostics(self):
         for name in (HU, LATIN2):
             with self.subTest(locale=name):
-                skip_unless_hungarian(self, name)
+                need_hungarian(self, name)
                 if name == LATIN2 and EMULATOR:
                     # A cross target's C library converts through gconv
                     # modules of its own, which the host may lack.
                     r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
                     if r.stdout == Options.HELP:
-                        self.skipTest("the target's C library finds no gconv module for ISO-8859-2 here")
+                        skip(self, "not under an emulator: the target's C library finds no gconv module for "
+                             "ISO-8859-2 here")
                 self.check(name, lambda english, hungarian: hungarian)
 
     def test_hungarian_help_and_unchanged_dialogue(self):
-        skip_unless_hungarian(self)
+        need_hungarian(self)
         env = locale_env(HU)
         r = run(b"", args=["--help"], exe=self.exe, env=env)
         self.assertEqual((r.stdout, r.stderr, r.returncode), (self.HELP_HU.encode(), b"", 0))
         self.assertTrue(all(len(line) <= 79 for line in self.HELP_HU.splitlines()))
-        for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", f"farthest-pair {version()}\n".encode()):
+        for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", version_out()):
             r = run(stdin, args=args, exe=self.exe, env=env)
             self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
 
     def test_other_locales_give_english(self):
-        if WINDOWS:
-            self.skipTest("not under Wine: the Windows build is English only")
+        need_catalogues(self)
         for name in ("C", "POSIX", "C.UTF-8", None, "xx_YY.UTF-8", "hu_HU.UTF-16"):
             with self.subTest(locale=name):
                 r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
@@ -1123,7 +1364,7 @@ class Languages(unittest.TestCase):
 
     def test_language_variable(self):
         # GNU gettext takes LANGUAGE first under any locale but C and POSIX.
-        skip_unless_hungarian(self)
+        need_hungarian(self)
         eisdir_hu = "olvasási hiba: " + c_reason(errno.EISDIR, HU).decode()
         cases = [("C.UTF-8", eisdir_hu), ("C", "read error: Is a directory"),
                  ("POSIX", "read error: Is a directory")]
@@ -1133,220 +1374,254 @@ class Languages(unittest.TestCase):
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, reason))
 
     def test_a_language_without_catalogue_is_english_throughout(self):
-        # The C library has a German reason; the line is to stay English.
-        skip_unless_hungarian(self, "de_DE.UTF-8")
+        # The C library has a German reason, as the first check shows; the
+        # line is to stay English.
+        need_hungarian(self, "de_DE.UTF-8")
+        self.assertNotEqual(c_reason(errno.EISDIR, "de_DE.UTF-8"), b"Is a directory",
+                            "the C library gives no German reason: needs the Debian package libc-l10n")
         r = self.run_case("/", None, locale_env("de_DE.UTF-8"))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
 
     def test_catalogues_that_a_translator_may_write(self):
-        # Each catalogue is po/hu.po with one message changed, installed in
-        # the staged prefix as a language of its own, which LANGUAGE picks.
-        skip_unless_hungarian(self)
-        need(self, "msgfmt", "gettext")
-        eisdir = c_reason(errno.EISDIR, HU).decode()
-        long_end = "é" * 300  # 600 bytes
-        long_help = "ő" * 2500  # 5000 bytes: more than a line holds
-        long_format = "x" * 5000 + " %s"
+        # Each case is a catalogue of one message, made here with msgfmt
+        # --check and installed in the staged prefix under a language code
+        # that ISO 639 keeps for local use, which LANGUAGE picks. The
+        # diagnostic goes to a SOCK_SEQPACKET socket, which shows each write:
+        # a line of up to 4096 bytes is one write, a longer one goes out in
+        # pieces of what fits, and a format that the C library cannot fill
+        # as a plain string gives the English line whole.
+        need_catalogues(self)
+        need_program(self, "msgfmt", "gettext")
+        prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
+        english_full = [b"farthest-pair: write error: No space left on device\n"]
+        english_dir = [prefix + b"read error: Is a directory\n"]
+
+        def line(text):
+            return prefix + text + b"\n"
+
+        def pieces(data):
+            return [data[k:k + 4096] for k in range(0, len(data), 4096)]
+
+        # name, msgid, msgstr, standard input, arguments, writes to standard error
         cases = [
+            # A message without a conversion is copied into the line.
+            *[(f"a line of {n} bytes, copied", "end of input", "v" * (n - 26), b"", [], pieces(line(b"v" * (n - 26))))
+              for n in (4095, 4096, 4097)],
+            ("a message of 5000 bytes, copied", "end of input", "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
+            # A filled message that does not fit beside the prompt starts
+            # a write of its own; one longer than a line is filled outside it.
+            ("a line of 4095 bytes, filled", "not an integer: '%s'", "w" * 4068 + "%s", b"x", [],
+             [line(b"w" * 4068 + b"x")]),
+            ("a line of 4096 bytes, filled", "not an integer: '%s'", "w" * 4069 + "%s", b"x", [],
+             [line(b"w" * 4069 + b"x")]),
+            ("a line of 4097 bytes, filled", "not an integer: '%s'", "w" * 4070 + "%s", b"x", [],
+             [prefix, b"w" * 4070 + b"x\n"]),
+            ("a filled message of 5000 bytes", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [],
+             [prefix, b"w" * 4096, b"w" * 903 + b"x\n"]),
             ("a percent sign and a numbered conversion", "read error: %s", "olvasási hiba (100%%): %1$s", "/", [],
-             None, "0.pont x: olvasási hiba (100%): " + eisdir),
-            ("600 bytes", "end of input", long_end, b"", [], None, "0.pont x: " + long_end),
-            ("a format longer than a line", "not an integer: '%s'", long_format, b"x", [], None,
-             "0.pont x: " + long_format.replace("%s", "x")),
-            ("a --help line longer than a line", "The manual page tells the rest: man farthest-pair\n",
-             long_help + "\n", b"", ["--help"], self.HELP_HU.rsplit("\n", 2)[0] + "\n" + long_help + "\n", ""),
+             [line("olvasási hiba (100%): Is a directory".encode())]),
+            ("a conversion that prints nothing", "write error: %s", "írási hiba%.0s", b"", ["--version"],
+             ["farthest-pair: írási hiba\n".encode()]),
+            ("a width and a flag", "read error: %s", "olvasási hiba: %-16.2s|", "/", [],
+             [line("olvasási hiba: Is              |".encode())]),
+            ("a size_t conversion, %zs", "write error: %s", "írási hiba: %zs", b"", ["--version"], english_full),
+            ("a numbered %zs", "write error: %s", "írási hiba: %1$zs", b"", ["--version"], english_full),
+            ("a width that the C library refuses", "read error: %s", "olvasási hiba: %2147483647s", "/", [],
+             english_dir),
+            ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
         ]
-        with open(os.path.join(HERE, "..", "po", "hu.po"), encoding="utf-8") as f:
-            catalogue = f.read()
         locales = os.path.join(stage_prefix(self), "share", "locale")
-        for number, (name, msgid, msgstr, stdin, args, out, err) in enumerate(cases):
+        for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):
             with self.subTest(name):
-                language = f"hu@test{number}"
+                language = "qa" + "abcdefghijklmnopqrstuvwxyz"[number]
                 folder = os.path.join(locales, language, "LC_MESSAGES")
-                os.makedirs(folder, exist_ok=True)
+                os.makedirs(folder)
                 self.addCleanup(shutil.rmtree, os.path.dirname(folder))
-                quoted = '"' + msgid.replace("\n", "\\n") + '"'
-                patched = re.sub(r"(^msgid " + re.escape(quoted) + r"\nmsgstr )\"(.*)\"$",
-                                 lambda m: m.group(1) + '"' + msgstr.replace("\n", "\\n") + '"',
-                                 catalogue, count=1, flags=re.M)
-                self.assertNotEqual(patched, catalogue, "the message is not in po/hu.po as one line")
-                po = os.path.join(folder, "farthest-pair.po")
-                with open(po, "w", encoding="utf-8") as f:
-                    f.write(patched)
-                subprocess.run(["msgfmt", "--check", "-o", po[:-3] + ".mo", po], check=True, timeout=TIMEOUT)
-                r = self.run_case(stdin, None, dict(locale_env(HU), LANGUAGE=language), args)
-                want_err = (b"farthest-pair: " + err.encode() + b"\n") if err else b""
-                want_out = out.encode() if out is not None else ALL_PROMPTS[:len(PROMPTS[0])] + b"\n"
-                self.assertEqual((r.stdout, r.stderr, r.returncode), (want_out, want_err, 1 if err else 0))
+                subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
+                               input=po_text({msgid: msgstr}).encode(), check=True, timeout=TIMEOUT)
+                kw = {}
+                if args:
+                    kw["stdout"] = open("/dev/full", "wb")
+                    self.addCleanup(kw["stdout"].close)
+                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe,
+                                env=dict(locale_env("C.UTF-8"), LANGUAGE=language), **kw)
+                self.assertEqual((r.stderr, r.returncode), (writes, 1))
+
+    def test_a_long_help_line(self):
+        # A --help line longer than a line goes out in pieces of 4096 bytes.
+        need_catalogues(self)
+        need_program(self, "msgfmt", "gettext")
+        msgid = "The manual page tells the rest: man farthest-pair\n"
+        long_help = "ő" * 2500  # 5000 bytes
+        folder = os.path.join(stage_prefix(self), "share", "locale", "qzz", "LC_MESSAGES")
+        os.makedirs(folder)
+        self.addCleanup(shutil.rmtree, os.path.dirname(folder))
+        subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
+                       input=po_text({msgid: long_help + "\n"}).encode(), check=True, timeout=TIMEOUT)
+        r = run_records(subprocess.DEVNULL, "stdout", ["--help"], exe=self.exe,
+                        env=dict(locale_env("C.UTF-8"), LANGUAGE="qzz"))
+        last = (long_help + "\n").encode()
+        self.assertEqual((r.stdout, r.stderr, r.returncode),
+                         ([*(l + b"\n" for l in Options.HELP.splitlines()[:-1]), last[:4096], last[4096:]], b"", 0))
 
     def test_whatis_reads_the_hungarian_page(self):
-        skip_unless_hungarian(self)
+        need_hungarian(self)
         need_hungarian_page(self)
-        need(self, "lexgrog", "man-db")
+        need_program(self, "lexgrog", "man-db")
         page = os.path.join(stage_prefix(self), "share", "man", "hu", "man1", "farthest-pair.1")
         r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env(HU), timeout=TIMEOUT)
         self.assertEqual(
             (r.stdout.decode(), r.returncode),
-            (f'{page}: "farthest-pair - megnevezi öt pont közül azt a kettőt, amely a legtávolabb van egymástól"\n',
-             0))
+            (f'{page}: "farthest-pair - öt pont közül megadja a két egymástól legtávolabbit"\n', 0))
+
 
 class Translations(unittest.TestCase):
     """The catalogues and the template, as a translator and the tools of a
     translation team find them, and the README's recipe for a new language."""
 
-    def test_the_translators_tools_pass_the_catalogues(self):
-        # As a translation team checks them: i18nspector finds no error or
-        # warning, and hunspell no Hungarian word it does not know.
-        need(self, "i18nspector", "i18nspector")
-        need(self, "hunspell", "hunspell")
-        root = os.path.join(HERE, "..")
-        files = [os.path.join(root, *f) for f in
-                 [("po", "farthest-pair.pot"), ("po", "hu.po"), ("doc", "po", "farthest-pair.pot"),
-                  ("doc", "po", "hu.po")]]
-        r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
-        # The project has no contact address yet, and its placeholder is in
-        # the domain reserved for that, .invalid, which i18nspector takes
-        # for a mistake.
-        placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
-        found = [line for line in r.stdout.decode().splitlines()
-                 if line[:2] in ("E:", "W:") and not placeholder.match(line)]
-        self.assertEqual((found, r.returncode), ([], 0))
-        if not os.path.exists("/usr/share/hunspell/hu_HU.dic"):
-            self.skipTest("needs the Hungarian dictionary, from the Debian package hunspell-hu")
-        words = []
-        for path in files[1::2]:
-            for msgid, msgstr in po_entries(path):
-                if msgid and msgstr and msgstr != msgid:
-                    words += hungarian_words(msgid, msgstr)
-        r = subprocess.run(["hunspell", "-d", "hu_HU", "-p", os.path.join(HERE, "hunspell-hu.dic"), "-l"],
-                           input="\n".join(words).encode(), capture_output=True, timeout=TIMEOUT,
-                           env=dict(os.environ, LC_ALL="C.UTF-8"))
-        self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
-                         "words that hunspell does not know; a technical word goes in tests/hunspell-hu.dic")
+    def catalogue_files(self):
+        messages, pages = languages()
+        return ([os.path.join(ROOT, "po", "farthest-pair.pot"), os.path.join(ROOT, "doc", "po", "farthest-pair.pot")]
+                + [os.path.join(ROOT, "po", f"{lang}.po") for lang in messages]
+                + [os.path.join(ROOT, "doc", "po", f"{lang}.po") for lang in pages])
 
-    @unix_only("the recipe builds for this machine")
+    def test_i18nspector_passes_every_catalogue(self):
+        # As a translation team checks them: no error or warning. The
+        # project has no contact address yet, and its placeholder is in the
+        # domain reserved for that, .invalid, which i18nspector takes for a
+        # mistake.
+        self.assertEqual(i18nspector_findings(self, self.catalogue_files()), [])
+
+    def test_hunspell_knows_every_translated_word(self):
+        # For each language: the words of its translations that are not in
+        # the English text. A technical word goes in tests/hunspell-LANG.dic.
+        need_program(self, "hunspell", "hunspell")
+        messages, pages = languages()
+        for lang in sorted(set(messages) | set(pages)):
+            with self.subTest(lang):
+                dictionaries = sorted(f[:-4] for f in os.listdir("/usr/share/hunspell")
+                                      if re.fullmatch(re.escape(lang) + r"(_[A-Z]+)?\.dic", f)) \
+                    if os.path.isdir("/usr/share/hunspell") else []
+                if not dictionaries:
+                    skip(self, f"no hunspell dictionary for {lang}", f"hunspell-{lang}")
+                words = []
+                for path in (os.path.join(ROOT, "po", f"{lang}.po"), os.path.join(ROOT, "doc", "po", f"{lang}.po")):
+                    if os.path.exists(path):
+                        for msgid, msgstr in catalogue(self, path).items():
+                            if msgstr != msgid:
+                                words += translated_words(msgid, msgstr)
+                extra = os.path.join(HERE, f"hunspell-{lang}.dic")
+                command = ["hunspell", "-d", dictionaries[0], "-l", *(["-p", extra] if os.path.exists(extra) else [])]
+                r = subprocess.run(command, input="\n".join(words).encode(), capture_output=True, timeout=TIMEOUT,
+                                   env=dict(os.environ, LC_ALL="C.UTF-8"))
+                self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
+                                 f"words that hunspell does not know; a technical word goes in {extra}")
+
     def test_the_readme_recipe_for_a_new_language(self):
-        # The README's lines, pasted into a copy of the tree; then one message
-        # translated, with a letter beyond ASCII, and the copy built and
-        # installed. Its catalogue works; its page, not yet translated, is
-        # not made, and the configure step says so.
-        if EMULATOR:
-            self.skipTest("the recipe builds for this machine, not for the emulated one")
-        for program, package in (("msginit", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
-            need(self, program, package)
-        with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
-            recipe = re.search(r"^```sh\n(msginit .*?)^```$", f.read(), re.M | re.S).group(1)
+        # The README's lines, pasted twice into a copy of the tree, with a
+        # language code that no tree uses in place of the README's "de";
+        # then one message translated, with a letter beyond ASCII, and the
+        # translator named, and the copy built and installed. Its catalogue
+        # works and passes i18nspector; its page, not yet translated, is not
+        # made, and the configure step says so.
+        native_only(self, "the recipe builds for this machine")
+        for program, package in (("msginit", "gettext"), ("msgconv", "gettext"), ("po4a", "po4a"), ("cmake", "cmake"),
+                                 ("i18nspector", "i18nspector")):
+            need_program(self, program, package)
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
+        code = "eo"
+        self.assertNotIn(code, [c for found in languages() for c in found])
+        self.assertIn("de_DE", recipe)
+        recipe = re.sub(r"\bde\b", code, recipe.replace("de_DE", code))
         tree = tree_copy(self)
-        for line in recipe.splitlines():
-            with self.subTest(line):
-                r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True,
-                                   timeout=TIMEOUT)
-                self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(tree, "po", "de.po"), encoding="utf-8") as f:
+        for paste in (1, 2):
+            for line in recipe.splitlines():
+                with self.subTest(paste=paste, line=line):
+                    r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True,
+                                       timeout=TIMEOUT)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([found.count(code) for found in languages(tree)], [1, 1])
+        po = os.path.join(tree, "po", f"{code}.po")
+        with open(po, encoding="utf-8") as f:
             self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
-        subprocess.run(["sed", "-i", '/^msgid "end of input"/{n;s/^msgstr ""/msgstr "Eingabe zu Ende, ätsch"/}',
-                        "po/de.po"], cwd=tree, check=True, timeout=TIMEOUT)
+        subprocess.run(["sed", "-i", '-e', '/^msgid "end of input"/{n;s/^msgstr ""/msgstr "fino de la enigo, ĉu"/}',
+                        "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof <ludoviko@users.noreply.invalid>\\\\n"/',
+                        f"po/{code}.po"], cwd=tree, check=True, timeout=TIMEOUT)
+        self.assertEqual(i18nspector_findings(self, [po]), [])
         prefix, said = install_copy(self, tree)
-        self.assertIn("-- Languages: the manual page in de is not made: only 0% translated, and it needs 100%\n", said)
-        self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", "de", "LC_MESSAGES", "farthest-pair.mo")))
-        self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", "de")))
-        r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=dict(locale_env("C.UTF-8"), LANGUAGE="de"))
-        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "Eingabe zu Ende, ätsch"))
+        self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs 100%\n",
+                      said)
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", code, "LC_MESSAGES",
+                                                    "farthest-pair.mo")))
+        self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
+        r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=dict(locale_env("C.UTF-8"), LANGUAGE=code))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "fino de la enigo, ĉu"))
 
-    def test_the_template_lists_every_message(self):
-        need(self, "xgettext", "gettext")
-        pot = os.path.join(HERE, "..", "po", "farthest-pair.pot")
-        with tempfile.TemporaryDirectory() as folder:
-            fresh = os.path.join(folder, "fresh.pot")
-            subprocess.run(
-                ["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=Fordit", "-o", fresh,
-                 os.path.join(HERE, "..", "src", "main.cpp")],
-                check=True, capture_output=True, timeout=TIMEOUT,
-            )
-            self.assertEqual(msgids(fresh) - msgids(pot), set(), "po/farthest-pair.pot lacks these")
+    def test_update_po_changes_only_what_changed(self):
+        # With no message changed, an update leaves every catalogue as it
+        # was but for the dates that the tools write.
+        native_only(self, "the copy builds for this machine")
+        for program, package in (("msgmerge", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
+            need_program(self, program, package)
+        tree = tree_copy(self)
+        messages, pages = languages(tree)
+        files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
+                 + [os.path.join("doc", "po", f"{lang}.po") for lang in pages] + ["doc/po/farthest-pair.pot"])
+        before = {}
+        for name in files:
+            with open(os.path.join(tree, name), encoding="utf-8") as f:
+                before[name] = f.read()
+        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
+                     ["cmake", "--build", "build", "--target", "update-po"]):
+            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        dated = re.compile(r'^"(POT-Creation|PO-Revision)-Date: .*\n', re.M)
+        for name in files:
+            with self.subTest(name), open(os.path.join(tree, name), encoding="utf-8") as f:
+                self.assertEqual(dated.sub("", f.read()), dated.sub("", before[name]))
 
+    def test_linguas_as_gettext_reads_it(self):
+        # Several codes on a line, comments, and a code given twice.
+        native_only(self, "the copy builds for this machine")
+        tree = tree_copy(self)
+        with open(os.path.join(tree, "po", "LINGUAS"), "a", encoding="utf-8") as f:
+            f.write("# two more, and one again\nqaa qab  hu # qac\n")
+        for code in ("qaa", "qab"):
+            with open(os.path.join(tree, "po", f"{code}.po"), "w", encoding="utf-8") as f:
+                f.write(po_text({"end of input": code}))
+        prefix, _ = install_copy(self, tree)
+        found = sorted(os.listdir(os.path.join(prefix, "share", "locale")))
+        self.assertEqual(found, ["hu", "qaa", "qab"])
 
-def codec(name):
-    """The character set that the locale name writes in."""
-    return "iso-8859-2" if name == LATIN2 else "utf-8"
-
-
-def encode(text, name):
-    # ISO-8859-2 has no „ or ”: the C library's conversion writes ,, and ".
-    if name == LATIN2:
-        text = text.replace("„", ",,").replace("”", '"')
-    return text.encode(codec(name))
-
-
-def po_entries(path):
-    """The messages and their translations of a .po file, as pairs of the
-    text they stand for."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    def unquote(block):
-        return "".join(re.findall(r'"(.*)"', block)).encode().decode("unicode_escape").encode("latin-1").decode()
-    return [(unquote(i), unquote(t)) for i, t in
-            re.findall(r'^msgid ((?:".*"\n)+)msgstr ((?:".*"\n?)+)', text, re.M)]
-
-
-# The macros of mdoc that po4a leaves in a message.
-MACROS = {"Ar", "Cm", "Dq", "Dv", "Em", "Ev", "Fl", "Li", "Nm", "Ns", "Pa", "Pc", "Po", "Pq", "Ql", "Sy"}
-
-
-def hungarian_words(msgid, msgstr):
-    """The words of a translation to check: those that are not also in the
-    English text, which are names, commands and program text, and that hold
-    no digit."""
-    def words(text):
-        text = re.sub(r"E<(lt|gt)>", " ", text)
-        text = re.sub(r"\\(\(..|\[[^]]*\]|.)", " ", text).replace("E<", " ").replace(">", " ")
-        text = re.sub(r"%(\d\$)?s", " ", text)
-        return [w.strip(".,;:!?()'\"„”»«‘’") for w in text.split()]
-    english = set(words(msgid))
-    return [w for w in words(msgstr)
-            if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
-
-
-def msgids(path):
-    """The messages of a .pot or .po file."""
-    return {msgid for msgid, _ in po_entries(path)} - {""}
-
-
-def examples(blocks, prompt):
-    """The commands of a document's example blocks, each a line that starts
-    with prompt, and what each shows: the lines up to the next command or
-    the block's end."""
-    found = []
-    for block in blocks:
-        commands = []
-        for line in block:
-            if line.startswith(prompt):
-                commands.append([line[len(prompt):], ""])
-            elif commands:
-                commands[-1][1] += line + "\n"
-        found += commands
-    return found
+    def test_the_template_lists_every_message_and_no_other(self):
+        # The build's one xgettext command makes the template afresh; it and
+        # po/farthest-pair.pot must hold the same messages, both ways.
+        need_program(self, "cmake", "cmake")
+        need_program(self, "msgcmp", "gettext")
+        config = os.environ.get("FARTHEST_PAIR_CONFIG")
+        r = subprocess.run(["cmake", "--build", BUILD, "--target", "template",
+                            *(["--config", config] if config else [])], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        fresh, kept = os.path.join(BUILD, "farthest-pair.pot"), os.path.join(ROOT, "po", "farthest-pair.pot")
+        for a, b in ((fresh, kept), (kept, fresh)):
+            with self.subTest(lacking=a):
+                r = subprocess.run(["msgcmp", "--use-untranslated", a, b], capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(r.returncode, 0, r.stderr.decode())
 
 
 class Documents(unittest.TestCase):
     """Every shell example of the README and of the manual page, run as
     written, prints what the document shows, and so does every Command
-    Prompt example of the Windows zip's README under Wine."""
+    Prompt example of the Windows zip's README under Wine. The page's text,
+    as the formatters render it, is right too."""
+
+    STAGED = True
 
     def readme_blocks(self):
-        with open(os.path.join(HERE, "..", "README.md"), encoding="utf-8") as f:
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             text = f.read()
         return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
-
-    def manual_blocks(self, page=os.path.join(HERE, "..", "doc", "farthest-pair.1")):
-        with open(page, encoding="utf-8") as f:
-            text = f.read()
-        blocks = re.findall(r"^\.Bd -literal[^\n]*\n(.*?)^\.Ed$", text, re.M | re.S)
-        def unescape(line):
-            line = re.sub(r"\\\[u([0-9A-F]{4})\]", lambda m: chr(int(m.group(1), 16)), line)
-            return line.replace("\\-", "-").replace("\\&", "").replace("\\e", "\\")
-
-        return [[unescape(line) for line in b.split("\n")[:-1]] for b in blocks]
 
     def check(self, blocks, cmd=CMD, lang="C"):
         """Runs each block's commands in order, in a new folder where both
@@ -1371,23 +1646,46 @@ class Documents(unittest.TestCase):
                     self.assertEqual(r.stdout.decode(), shown)
             self.assertGreater(len(commands), 0, "no examples found")
 
-    @unix_only("the README shows what a Unix build prints")
     def test_readme(self):
+        not_under_wine(self, "the README shows what a Unix build prints")
         self.check(self.readme_blocks())
 
-    @unix_only("the page shows what a Unix build prints")
     def test_manual_page(self):
-        self.check(self.manual_blocks())
+        not_under_wine(self, "the page shows what a Unix build prints")
+        self.check(page_blocks(self, os.path.join(ROOT, "doc", "farthest-pair.1")))
 
-    @windows_only
+    def test_hungarian_manual_page(self):
+        not_under_wine(self, "the page shows what a Unix build prints")
+        need_hungarian(self)
+        need_hungarian_page(self)
+        prefix = stage_prefix(self)
+        page = os.path.join(prefix, "share", "man", "hu", "man1", "farthest-pair.1")
+        self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], HU)
+
+    def test_the_page_spells_its_hungarian_word(self):
+        # As man shows the page, or, for a Windows build, in the text that
+        # its zip holds: the word, and no stray accent.
+        if WINDOWS:
+            with open(os.path.join(BUILD, "farthest-pair.txt"), encoding="utf-8", newline="") as f:
+                text = f.read()
+            self.assertTrue(text.endswith("\r\n") and "\n" not in text.replace("\r\n", ""))
+            self.assertNotIn("\x08", text)
+        else:
+            text = " ".join(render(self, os.path.join(ROOT, "doc", "farthest-pair.1"), "C.UTF-8"))
+        self.assertIn("“távolság”", text)
+        self.assertNotRegex(text, "[´'`]vols|t[´'`]v")
+
     def test_windows_readme(self):
         # An example is a block indented by four spaces; a command in it
-        # follows the prompt "C:\farthest-pair> ", and what it prints runs
-        # to the next command or the block's end.
-        with open(os.path.join(HERE, "..", "release", "README-windows.txt"), encoding="utf-8") as f:
-            text = f.read()
+        # follows the prompt of the zip's folder, and what it prints runs to
+        # the next command or the block's end. The text names the release's
+        # own files.
+        windows_only(self)
+        folder_name = f"farthest-pair-{VERSION}-windows-x86_64"
+        text = windows_readme()
+        self.assertNotIn("VERSION", text)
         blocks = [[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)]
-        commands = examples(blocks, "C:\\farthest-pair> ")
+        commands = examples(blocks, f"C:\\Users\\you\\Downloads\\{folder_name}> ")
         self.assertGreater(len(commands), 0, "no examples found")
         with tempfile.TemporaryDirectory() as folder:
             shutil.copy(EXE, os.path.join(folder, "farthest-pair.exe"))
@@ -1397,60 +1695,50 @@ class Documents(unittest.TestCase):
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
                     self.assertEqual(r.stdout.decode().replace("\r\n", "\n"), shown)
 
-    @unix_only("the page shows what a Unix build prints")
-    def test_hungarian_manual_page(self):
-        skip_unless_hungarian(self)
-        need_hungarian_page(self)
-        prefix = stage_prefix(self)
-        page = os.path.join(prefix, "share", "man", "hu", "man1", "farthest-pair.1")
-        self.check(self.manual_blocks(page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], HU)
+
+def windows_readme():
+    """The Windows zip's README.txt, as the build writes it."""
+    with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
+        return f.read()
 
 
 class Install(unittest.TestCase):
     """What `cmake --install` leaves under the prefix that the configure step
     chose works from there; CTest's set-up `stage` makes it."""
 
+    STAGED = True
+
     def setUp(self):
         self.prefix = stage_prefix(self)
-
-    def render(self, page, lang):
-        need(self, "man", "man-db")
-        r = subprocess.run(
-            ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
-            env={"PATH": os.environ["PATH"], "LC_ALL": lang, "MANPAGER": "cat", "MANWIDTH": "80"},
-        )
-        self.assertEqual((r.stderr, r.returncode), (b"", 0))
-        return r.stdout.decode().splitlines()
 
     def test_installed_program_and_manual_page(self):
         exe = os.path.join(self.prefix, "bin", os.path.basename(EXE))
         r = run(SAMPLE, exe=exe)
         self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
-        rendered = self.render(os.path.join(self.prefix, "share", "man", "man1", "farthest-pair.1"), "C")
+        rendered = render(self, os.path.join(self.prefix, "share", "man", "man1", "farthest-pair.1"), "C")
         self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
         # The header and the footer name no other system, and the footer
         # names this version.
         self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
                                                "FARTHEST-PAIR(1)"])
-        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
+        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
     def test_installed_program_speaks_hungarian(self):
-        skip_unless_hungarian(self)
+        need_hungarian(self)
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
         r = run(b"1 x", exe=exe, env=locale_env(HU))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, nan_hu(b"x")))
         need_hungarian_page(self)
-        rendered = self.render(os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1"), HU)
+        rendered = render(self, os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1"), HU)
         self.assertIn("LEÍRÁS", rendered)
-        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", version()])
+        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
-    @unix_only("the copy builds for this machine")
     def test_the_version_is_written_once(self):
-        # A copy whose project() names another version builds and installs
-        # pages that show it, in English and in Hungarian.
-        if EMULATOR:
-            self.skipTest("the copy builds for this machine, not for the emulated one")
+        # A copy whose project() names another version, and nothing else
+        # changed, builds a program and pages that say it, in English and in
+        # Hungarian.
+        native_only(self, "the copy builds for this machine")
         need_hungarian_page(self)
         tree = tree_copy(self)
         path = os.path.join(tree, "CMakeLists.txt")
@@ -1459,36 +1747,115 @@ class Install(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as f:
             f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>9.8.7", text, count=1))
         prefix, _ = install_copy(self, tree)
+        r = run(b"", args=["--version"], exe=os.path.join(prefix, "bin", "farthest-pair"))
+        self.assertEqual((r.stdout, r.returncode), (b"farthest-pair 9.8.7\n", 0))
         for lang, folder in (("C", "man1"), (HU, os.path.join("hu", "man1"))):
             with self.subTest(lang):
-                rendered = self.render(os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
+                rendered = render(self, os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
                 self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", "9.8.7"])
 
-    @unix_only("a Windows build is checked for its DLLs")
     def test_installed_program_needs_no_library_but_the_c_library(self):
         # Loading libstdc++ would cost a dialogue ten times its instructions.
-        # A sanitizer brings its own runtime.
-        need(self, "readelf", "binutils")
+        # A sanitizer brings its own runtime, and _GLIBCXX_ASSERTIONS, which
+        # some distributions' flags define, reports a failure through
+        # libstdc++, which such a build then needs.
+        not_under_wine(self, "a Windows build is checked for its DLLs")
+        need_program(self, "readelf", "binutils")
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
         r = subprocess.run(["readelf", "-d", "--dyn-syms", "-W", exe], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         needed = re.findall(rb"\(NEEDED\)\s+Shared library: \[(\S+)\]", r.stdout)
         others = [n.decode() for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
+        asserting = re.search(r"-D_GLIBCXX_ASSERTIONS\b", os.environ.get("FARTHEST_PAIR_CXX_FLAGS", ""))
         # Name what pulled each library in: the symbols it is to give.
         wanted = sorted({m.decode() for m in re.findall(rb" UND (\S+@(?:GLIBCXX|CXXABI)\S*)", r.stdout)})
-        self.assertEqual(others, [], "they give: " + " ".join(wanted))
+        self.assertEqual(others, ["libstdc++.so.6"] if asserting else [], "they give: " + " ".join(wanted))
 
-    @windows_only
     def test_needs_no_dll_but_the_systems(self):
-        objdump = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
+        windows_only(self)
+        objdump = FACTS.get("objdump") or "x86_64-w64-mingw32-objdump"
         r = subprocess.run([objdump, "-p", EXE], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         dlls = re.findall(rb"DLL Name: (\S+)", r.stdout)
         self.assertEqual(sorted(d.lower() for d in dlls), [b"kernel32.dll", b"msvcrt.dll"])
 
 
+class Suite(unittest.TestCase):
+    """The suite itself: every group runs, a missing tool fails CI, and no
+    run leaves bytecode in the tree."""
+
+    def test_ctest_runs_every_group(self):
+        need_program(self, "ctest", "cmake")
+        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1"], capture_output=True,
+                           timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        names = set(re.findall(r'"name"\s*:\s*"([^"]+)"', r.stdout.decode()))
+        self.assertEqual([g for g, _ in groups() if g not in names], [])
+
+    def test_a_missing_tool_skips_but_fails_ci(self):
+        # A run with nothing on PATH: i18nspector is missing.
+        with tempfile.TemporaryDirectory() as empty:
+            env = dict(os.environ, PATH=empty)
+            env.pop("SKIPS", None)
+            env.pop("CI", None)
+            test = "Translations.test_i18nspector_passes_every_catalogue"
+            cases = [("by hand", env, 77, b"i18nspector is missing: needs the Debian package i18nspector"),
+                     ("under CI=true", dict(env, CI="true"), 1, b"missing under CI=true, i18nspector is missing")]
+            for name, run_env, status, said in cases:
+                with self.subTest(name):
+                    r = subprocess.run([sys.executable, os.path.abspath(__file__), test], env=run_env,
+                                       capture_output=True, timeout=TIMEOUT)
+                    self.assertEqual(r.returncode, status, r.stderr)
+                    self.assertIn(said, r.stderr)
+
+    def test_no_bytecode_in_the_tree(self):
+        # Importing the script, as a tool may, writes bytecode: git must
+        # ignore it, and none may be tracked.
+        if shutil.which("git") is None or not os.path.exists(os.path.join(ROOT, ".git")):
+            found = [os.path.join(d, f) for d, _, fs in os.walk(ROOT) for f in fs if f.endswith(".pyc")
+                     and not os.path.relpath(d, ROOT).startswith("build")]
+            self.assertEqual(found, [])
+            return
+        subprocess.run([sys.executable, "-c", "import test_cli"], cwd=HERE, check=True, timeout=TIMEOUT,
+                       capture_output=True)
+        r = subprocess.run(["git", "status", "--porcelain", "--untracked-files=all", "--", "tests"], cwd=ROOT,
+                           capture_output=True, check=True, timeout=TIMEOUT)
+        shown = [line for line in r.stdout.decode().splitlines() if "__pycache__" in line or line.endswith(".pyc")]
+        tracked = subprocess.run(["git", "ls-files", "*.pyc"], cwd=ROOT, capture_output=True, check=True,
+                                 timeout=TIMEOUT)
+        self.assertEqual((shown, tracked.stdout.decode()), ([], ""))
+
+
+def groups():
+    """Each group, as unittest's loader finds the test classes, and whether it
+    tests the staged install."""
+    found = []
+    for suite in unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]):
+        tests = list(suite)
+        if tests:
+            cls = type(tests[0])
+            found.append((cls.__name__, getattr(cls, "STAGED", False)))
+    return found
+
+
+def record_skips(result):
+    """Rewrites the file $SKIPS with this run's skips, one a line."""
+    path = os.environ.get("SKIPS")
+    if not path:
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        for test, reason in result.skipped:
+            f.write(f"{test.id().removeprefix('__main__.')}: {reason}\n")
+
+
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--groups"]:
+        for group, staged in groups():
+            print(group + (" staged" if staged else ""))
+        sys.exit(0)
     result = unittest.main(verbosity=2, exit=False).result
+    record_skips(result)
     # 77 tells CTest that the group was skipped whole, so its summary says so.
     # A skipped subtest leaves the rest of its test to run.
     whole = [test for test, _ in result.skipped if not hasattr(test, "test_case")]

@@ -1,0 +1,131 @@
+# The languages: those of po/LINGUAS get message catalogues where gettext's
+# library and msgfmt are found, and those of doc/po4a.cfg manual pages where
+# po4a is, each page only once it is wholly translated. Windows has no
+# gettext and stays English. Also the targets that keep the translations in
+# step with the source: template, pot and update-po.
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/po/LINGUAS ${CMAKE_SOURCE_DIR}/doc/po4a.cfg)
+# po/LINGUAS as gettext reads it: codes separated by white space, several to
+# a line or one, and comments from "#" to the line's end.
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS linguas)
+set(languages)
+foreach(line IN LISTS linguas)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  separate_arguments(codes UNIX_COMMAND "${line}")
+  list(APPEND languages ${codes})
+endforeach()
+list(REMOVE_DUPLICATES languages)
+file(STRINGS ${CMAKE_SOURCE_DIR}/doc/po4a.cfg page_languages REGEX "^\\[po4a_langs\\]")
+string(REGEX REPLACE "^\\[po4a_langs\\][ \t]*" "" page_languages "${page_languages}")
+separate_arguments(page_languages)
+
+find_package(Intl)
+find_program(MSGFMT msgfmt)
+find_program(XGETTEXT xgettext)
+find_program(MSGMERGE msgmerge)
+find_program(PO4A po4a)
+find_program(PERL perl)
+if(WIN32)
+  message(STATUS "Languages: a Windows build is English only")
+elseif(NOT (Intl_FOUND OR MSGFMT))
+  message(STATUS "Languages: neither gettext's library nor msgfmt found (Debian packages libc6-dev and gettext), so the program and its manual page are English only")
+elseif(NOT Intl_FOUND)
+  message(STATUS "Languages: gettext's library not found (libintl, in Debian's libc6-dev), so the program and its manual page are English only")
+elseif(NOT MSGFMT)
+  message(STATUS "Languages: msgfmt not found (Debian package gettext), so the program and its manual page are English only")
+elseif(NOT PERL)
+  message(STATUS "Languages: perl not found (Debian package perl), which po4a runs on, so the manual page is English only")
+elseif(NOT PO4A)
+  message(STATUS "Languages: po4a not found (Debian package po4a), so the manual page is English only")
+endif()
+
+if(Intl_FOUND AND MSGFMT AND NOT WIN32)
+  # The program binds its messages to where they are installed.
+  target_compile_definitions(farthest-pair PRIVATE FORDITVA KATALOGUSOK="${CMAKE_INSTALL_FULL_LOCALEDIR}")
+  target_link_libraries(farthest-pair PRIVATE Intl::Intl)
+  set(catalogues)
+  foreach(lang IN LISTS languages)
+    set(mo ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/farthest-pair.mo)
+    add_custom_command(OUTPUT ${mo}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES
+      COMMAND ${MSGFMT} --check -o ${mo} ${CMAKE_SOURCE_DIR}/po/${lang}.po
+      DEPENDS ${CMAKE_SOURCE_DIR}/po/${lang}.po VERBATIM)
+    list(APPEND catalogues ${mo})
+    install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+  endforeach()
+  add_custom_target(catalogues ALL DEPENDS ${catalogues})
+  # A translated page names the translated messages, so it needs them. A
+  # page that is not wholly translated is not made: po4a, with --keep 100,
+  # translates each here, once, so that the configure step can say which it
+  # left out. A change to the English page or to a translation configures
+  # again.
+  set(made_page_languages)
+  if(PO4A AND PERL)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
+    file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/po4a)
+    execute_process(COMMAND ${PO4A} --no-update --keep 100 --destdir ${CMAKE_BINARY_DIR}/po4a po4a.cfg
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/doc
+      OUTPUT_VARIABLE po4a_said ERROR_VARIABLE po4a_said RESULT_VARIABLE po4a_failed)
+    if(po4a_failed)
+      message(FATAL_ERROR "po4a failed on doc/po4a.cfg:\n${po4a_said}")
+    endif()
+    set(translated_pages)
+    foreach(lang IN LISTS page_languages)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/po/${lang}.po)
+      set(translated ${CMAKE_BINARY_DIR}/po4a/${lang}/farthest-pair.1)
+      if(NOT EXISTS ${translated})
+        string(REGEX MATCH "Discard ${lang}/farthest-pair\\.1 [^;]*; (only [0-9.]+% translated)" discarded
+          "${po4a_said}")
+        message(STATUS "Languages: the manual page in ${lang} is not made: ${CMAKE_MATCH_1}, and it needs 100%")
+        continue()
+      endif()
+      set(translated_page ${CMAKE_BINARY_DIR}/man/${lang}/farthest-pair.1)
+      add_custom_command(OUTPUT ${translated_page}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${lang}
+        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/fold-page ${translated} ${translated_page}.folded
+        COMMAND ${stamp} -DIN=${translated_page}.folded -DOUT=${translated_page} ${stamp_script}
+        DEPENDS ${translated} ${CMAKE_SOURCE_DIR}/doc/fold-page ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake
+        VERBATIM)
+      list(APPEND translated_pages ${translated_page})
+      list(APPEND made_page_languages ${lang})
+      install(FILES ${translated_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+    endforeach()
+    add_custom_target(translated-pages ALL DEPENDS ${translated_pages})
+  endif()
+endif()
+
+# `cmake --build build --target template` makes the template of the
+# program's messages from the source, in the build tree: the one xgettext
+# command, which the tests run too. `pot` copies it over
+# po/farthest-pair.pot unless only its date changed, and `update-po` then
+# merges it into each catalogue and brings doc/po up to date with the English
+# page. Both tools keep long lines whole, so that an update changes only what
+# changed.
+if(XGETTEXT)
+  set(template ${CMAKE_BINARY_DIR}/farthest-pair.pot)
+  add_custom_target(template
+    COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Fordit --keyword=Okkal:2 --keyword=Lelettel:2
+      --add-comments=TRANSLATORS: --no-location --package-name=farthest-pair
+      --package-version=${PROJECT_VERSION} --copyright-holder=${contact_name}
+      --msgid-bugs-address=${contact_address} -o ${template} src/main.cpp
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+  add_custom_target(pot
+    COMMAND ${CMAKE_COMMAND} -DNEW=${template} -DOLD=po/farthest-pair.pot -P cmake/refresh-template.cmake
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+  add_dependencies(pot template)
+  if(MSGMERGE AND PO4A)
+    set(merges)
+    foreach(lang IN LISTS languages)
+      list(APPEND merges COMMAND ${MSGMERGE} --quiet --no-wrap --update --backup=none po/${lang}.po
+        po/farthest-pair.pot)
+    endforeach()
+    add_custom_target(update-po ${merges}
+      COMMAND ${CMAKE_COMMAND} -E chdir doc ${PO4A} --no-translations --wrap-po newlines --msgmerge-opt --no-wrap
+        --package-name farthest-pair --package-version ${PROJECT_VERSION}
+        --copyright-holder ${contact_name} --msgid-bugs-address ${contact_address} po4a.cfg
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+    add_dependencies(update-po pot)
+  endif()
+endif()

@@ -1,0 +1,32 @@
+# Debian packages, which release/run asks for. An ordinary build may be
+# configured for any prefix, where a package's program would then look for
+# its catalogues, so there a plain cpack refuses.
+option(FARTHEST_PAIR_DEBIAN_PACKAGE "Set up CPack to make a Debian package, as release/run does" OFF)
+if(FARTHEST_PAIR_DEBIAN_PACKAGE)
+  include(${CMAKE_SOURCE_DIR}/release/package.cmake)
+else()
+  file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake "message(FATAL_ERROR \"farthest-pair: this build is \
+not set up to make packages; release/run makes them, with -DFARTHEST_PAIR_DEBIAN_PACKAGE=ON and the \
+prefix /usr\")\n")
+endif()
+
+# What the Windows zip holds beside the program: its README, which names the
+# release's own files, and the manual page as text, in UTF-8, which Notepad
+# reads, without the overstrikes that make bold on a terminal. Both end
+# their lines with CR LF, as Notepad wants.
+if(WIN32)
+  configure_file(${CMAKE_SOURCE_DIR}/release/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY
+    NEWLINE_STYLE CRLF)
+  find_program(MANDOC mandoc)
+  find_program(PERL perl)
+  if(MANDOC AND PERL)
+    set(manual ${CMAKE_BINARY_DIR}/farthest-pair.txt)
+    add_custom_command(OUTPUT ${manual}
+      COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC} -DPERL=${PERL} -DPAGE=${english_page} -DOUT=${manual}
+        -P ${CMAKE_SOURCE_DIR}/cmake/windows-manual.cmake
+      DEPENDS ${english_page} ${CMAKE_SOURCE_DIR}/cmake/windows-manual.cmake VERBATIM)
+    add_custom_target(windows-manual ALL DEPENDS ${manual})
+  else()
+    message(STATUS "Windows zip: mandoc or perl not found (Debian packages mandoc and perl), so the manual is not made as text")
+  endif()
+endif()

@@ -1,0 +1,99 @@
+# The tests: the fault library, the staged install, Wine's server, the
+# coverage report, and one CTest entry per group of tests/test_cli.py.
+enable_testing()
+
+# Preloaded into the program by the tests to make system calls fail, which
+# Windows has no way to do.
+if(NOT WIN32)
+  add_library(faults MODULE ${CMAKE_SOURCE_DIR}/tests/faults.cpp)
+  target_compile_features(faults PRIVATE cxx_std_20)
+  set_target_properties(faults PROPERTIES CXX_EXTENSIONS OFF PREFIX "")
+  target_compile_options(faults PRIVATE ${warnings})
+  target_link_libraries(faults PRIVATE ${CMAKE_DL_LIBS})
+endif()
+
+# A coverage build (the coverage preset) reports on the program's source.
+# Its counters start afresh before the tests: those of an earlier build of
+# the program would not match.
+if(FARTHEST_PAIR_COVERAGE)
+  find_program(GCOVR gcovr REQUIRED)
+  add_custom_target(coverage
+    COMMAND ${GCOVR} --root ${CMAKE_SOURCE_DIR} --filter ${CMAKE_SOURCE_DIR}/src/main.cpp
+      --print-summary --txt - ${CMAKE_BINARY_DIR}
+    COMMENT "Coverage of src/main.cpp" VERBATIM)
+  add_test(NAME coverage-reset COMMAND find ${CMAKE_BINARY_DIR} -name *.gcda -delete)
+  set_tests_properties(coverage-reset PROPERTIES FIXTURES_SETUP coverage)
+endif()
+
+# The tests need Python; the program does not, so a build without Python
+# still configures.
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_Interpreter_FOUND)
+  message(WARNING "python3 not found: the tests cannot run")
+  add_test(NAME python3-missing COMMAND ${CMAKE_COMMAND} -E false)
+  return()
+endif()
+
+set(test_env "FARTHEST_PAIR=$<TARGET_FILE:farthest-pair>" "FARTHEST_PAIR_BUILD=${CMAKE_BINARY_DIR}"
+  "FARTHEST_PAIR_CONFIG=$<CONFIG>" "TARGET_BYTE_ORDER=${CMAKE_CXX_BYTE_ORDER}"
+  # The flags that a packager gives, which decide what the program links.
+  "FARTHEST_PAIR_CXX_FLAGS=${CMAKE_CXX_FLAGS}")
+if(TARGET faults)
+  list(APPEND test_env "FAULTS_LIBRARY=$<TARGET_FILE:faults>")
+endif()
+if(TARGET catalogues)
+  list(APPEND test_env "CATALOGUES=1")
+  # The languages whose pages were made, where po4a could make them.
+  if(PO4A AND PERL)
+    string(JOIN "," made ${made_page_languages})
+    list(APPEND test_env "PAGES=${made}")
+  endif()
+endif()
+# Under Wine every test shares one booted prefix and one server, started
+# before the first and stopped after the last; cmake/wine runs the program.
+set(fixtures coverage)
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(APPEND test_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+  add_test(NAME wine-start COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine start)
+  add_test(NAME wine-stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine stop)
+  set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${test_env}")
+  set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${test_env}")
+  list(APPEND fixtures wine)
+endif()
+
+# A copy of the project configured for, built and installed into a prefix
+# of its own, for the groups that test what an installed program does.
+set(stage ${CMAKE_BINARY_DIR}/stage)
+add_test(NAME stage COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${stage}/build
+  -DPREFIX=${stage}/prefix -DGENERATOR=${CMAKE_GENERATOR} -DCONFIG=$<CONFIG>
+  -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DCXX=${CMAKE_CXX_COMPILER} -DCXX_FLAGS=${CMAKE_CXX_FLAGS}
+  -DLINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS} -DOPTIONS=-DFARTHEST_PAIR_COVERAGE=${FARTHEST_PAIR_COVERAGE}
+  -P ${CMAKE_SOURCE_DIR}/cmake/stage.cmake)
+set_tests_properties(stage PROPERTIES FIXTURES_SETUP stage FIXTURES_REQUIRED coverage TIMEOUT 300)
+list(APPEND test_env "STAGE_PREFIX=${stage}/prefix")
+
+# One CTest entry per group, so that a failure names its group: each test
+# class of the script, as unittest's loader finds them. A group that tests
+# an installed program says so, and needs the staged install.
+set(test_script ${CMAKE_SOURCE_DIR}/tests/test_cli.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${test_script})
+execute_process(COMMAND ${Python3_EXECUTABLE} ${test_script} --groups
+  OUTPUT_VARIABLE groups RESULT_VARIABLE listing_failed)
+if(listing_failed)
+  message(FATAL_ERROR "tests/test_cli.py --groups failed")
+endif()
+string(REPLACE "\n" ";" groups "${groups}")
+foreach(line IN LISTS groups)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  separate_arguments(line)
+  list(GET line 0 group)
+  set(needs ${fixtures})
+  if("staged" IN_LIST line)
+    list(APPEND needs stage)
+  endif()
+  add_test(NAME ${group} COMMAND ${Python3_EXECUTABLE} ${test_script} ${group})
+  set_tests_properties(${group} PROPERTIES ENVIRONMENT "${test_env};SKIPS=${CMAKE_BINARY_DIR}/skips/${group}"
+    TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED "${needs}")
+endforeach()
