@@ -1,8 +1,13 @@
-# Run by CPack on the tree that it is about to package: gzips the manual
+# Run by CPack on the tree that it is about to package: strips the program
+# as dh_strip does, with the sections .comment and .note, gzips the manual
 # pages as Debian's policy asks, and adds the copyright file and the
 # changelog. Both take their date from SOURCE_DATE_EPOCH, so that a release
 # is made again to the byte.
 set(tree ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+if(CPACK_FARTHEST_PAIR_STRIP)
+  execute_process(COMMAND ${CPACK_FARTHEST_PAIR_STRIP} --remove-section=.comment --remove-section=.note
+    ${tree}/usr/bin/farthest-pair COMMAND_ERROR_IS_FATAL ANY)
+endif()
 find_program(GZIP gzip REQUIRED)
 file(GLOB_RECURSE pages ${tree}/usr/share/man/*)
 foreach(page IN LISTS pages)

@@ -19,7 +19,16 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_STRIP_FILES ON)
+# The architecture that the presets deb-ARCH name.
+set(FARTHEST_PAIR_DEBIAN_ARCH "" CACHE STRING "Debian's name of the architecture that the package is for")
+if(NOT FARTHEST_PAIR_DEBIAN_ARCH)
+  message(FATAL_ERROR "A Debian package needs its architecture: configure it with a preset deb-ARCH")
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${FARTHEST_PAIR_DEBIAN_ARCH})
+# debian.cmake strips the program as dh_strip does, unless release/run
+# clears CPACK_FARTHEST_PAIR_STRIP for DEB_BUILD_OPTIONS=nostrip.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_FARTHEST_PAIR_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
 # Read by debian.cmake, which runs in CPack, apart from this configuration.
 set(CPACK_FARTHEST_PAIR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
