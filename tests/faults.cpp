@@ -4,9 +4,9 @@
 // standard output ("write"), write(2) to standard error ("error") or close(2)
 // of standard output ("close"), counted from 1, fails with WHAT, one of
 // EINTR, EIO, EPERM, ESRCH and EDQUOT; with WHAT "short" a write takes only
-// half of what it was asked to, and with WHAT "zero" it takes nothing and
-// returns 0. A close that fails closes the descriptor all the same, as
-// Linux's does.
+// half of what it was asked to, and stops the process as below where that
+// is one byte, and with WHAT "zero" it takes nothing and returns 0. A close
+// that fails closes the descriptor all the same, as Linux's does.
 //
 // A test passes only if its faults happened, so every planned fault must
 // fire: one that has not by the time the process exits, however it exits,
@@ -242,7 +242,12 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count)
         if (fault == zero_write) {
             return 0;
         }
-        if (fault == short_write && count > 1) {
+        if (fault == short_write) {
+            // Half of one byte is none, which would be another fault.
+            if (count < 2) {
+                refuse(fd == STDOUT_FILENO ? "write" : "error",
+                       ": a write of one byte cannot be short");
+            }
             count /= 2;
         }
     }

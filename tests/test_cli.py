@@ -1111,6 +1111,12 @@ class Faults(unittest.TestCase):
                 r, _ = self.run_with(faults, data, args)
                 self.assertEqual((r.stdout, r.returncode), (out, 99))
                 self.assertTrue(r.stderr.endswith(b"faults: " + item.encode() + never.encode()), r.stderr)
+        # A short write of one byte would take nothing: the library stops
+        # the run rather than count it as fired.
+        with self.subTest("a short write of one byte"):
+            r, _ = self.run_with("write:2:short", b"x")
+            self.assertEqual((r.stdout, r.returncode), (PROMPTS[0], 99))
+            self.assertEqual(r.stderr, b"faults: write: a write of one byte cannot be short\n")
         # One that ends in "?" may stay unused.
         with self.subTest("a fault the program must not reach"):
             r, _ = self.run_with("read:50:EIO?", SAMPLE)
