@@ -77,6 +77,7 @@
 //   semmi       no byte: input has ended or failed
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
+//   sorhossz    how many bytes a line holds
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
 //   Szam        appends a number in decimal to a line
@@ -505,11 +506,13 @@ void Visszaad()
 // times the longest line that the program's own texts make; a longer one,
 // which only a catalogue can give, goes out in pieces. The two kimenets are
 // static, so their lines cost nothing to set up.
+constexpr std::size_t sorhossz = 4096;
+
 struct kimenet {
     int fd;
     int hibakod;
     std::size_t hossz;
-    std::array<char, 4096> jel;
+    std::array<char, sorhossz> jel;
 };
 
 kimenet ki{kifd, 0, 0, {}};
@@ -563,21 +566,23 @@ void Befejez(kimenet& cel)
     Kuld(cel);
 }
 
-// Reads a decimal count of printf's, such as a width, which must fit an int.
+// Reads a decimal count of printf's, such as a width, and tells whether it
+// fits in a line. A larger one is no translator's: some C libraries would
+// spend seconds counting out a width near INT_MAX, only to refuse it.
 bool Szamlal(const char*& p)
 {
     std::uint64_t m = 0;
-    for (; Jegy(static_cast<unsigned char>(*p)) && m <= INT_MAX; ++p) {
+    for (; Jegy(static_cast<unsigned char>(*p)) && m <= sorhossz; ++p) {
         m = m * 10 + static_cast<std::uint64_t>(*p - '0');
     }
-    return m <= INT_MAX;
+    return m <= sorhossz;
 }
 
 // Tells whether minta, a catalogue's format, has exactly one conversion and
 // that one fills a plain string: "%s" or "%1$s", with the flag "-", a width
-// and a precision at most. msgfmt --check lets through conversions that
-// read some other type, such as "%zs", and the C library would then read a
-// wide string from a plain one.
+// and a precision, each no larger than a line, at most. msgfmt --check
+// lets through conversions that read some other type, such as "%zs", and
+// the C library would then read a wide string from a plain one.
 bool Kitoltheto(const char* minta)
 {
     int konverziok = 0;

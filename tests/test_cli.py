@@ -1432,8 +1432,11 @@ class Languages(unittest.TestCase):
              [line("olvasási hiba: Is              |".encode())]),
             ("a size_t conversion, %zs", "write error: %s", "írási hiba: %zs", b"", ["--version"], english_full),
             ("a numbered %zs", "write error: %s", "írási hiba: %1$zs", b"", ["--version"], english_full),
-            ("a width that the C library refuses", "read error: %s", "olvasási hiba: %2147483647s", "/", [],
-             english_dir),
+            ("a width as long as a line", "read error: %s", "%4096s", "/", [],
+             [prefix, b" " * (4096 - 14) + b"Is a directory", b"\n"]),
+            ("a width past a line", "read error: %s", "olvasási hiba: %4097s", "/", [], english_dir),
+            ("a precision past a line", "read error: %s", "olvasási hiba: %.4097s", "/", [], english_dir),
+            ("a width near INT_MAX", "read error: %s", "olvasási hiba: %2147483647s", "/", [], english_dir),
             ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
         ]
         locales = os.path.join(stage_prefix(self), "share", "locale")
