@@ -307,11 +307,17 @@ def need_catalogues(test):
         skip(test, "the build made no catalogues", "gettext")
 
 
-def need_hungarian(test, *locales):
-    """Skips a test of the Hungarian messages where they cannot be had."""
+def need_locales(test):
+    """Skips a test that needs a locale but C, such as C.UTF-8, where the
+    program cannot load one."""
     need_catalogues(test)
     if EMULATOR and os.environ.get("TARGET_BYTE_ORDER") == "BIG_ENDIAN":
         skip(test, "not under an emulator of a big-endian target: it cannot load the host's compiled locales")
+
+
+def need_hungarian(test, *locales):
+    """Skips a test of the Hungarian messages where they cannot be had."""
+    need_locales(test)
     for name in (HU, *locales):
         need_locale(test, name)
 
@@ -1396,7 +1402,7 @@ class Languages(unittest.TestCase):
         # a line of up to 4096 bytes is one write, a longer one goes out in
         # pieces of what fits, and a format that the C library cannot fill
         # as a plain string gives the English line whole.
-        need_catalogues(self)
+        need_locales(self)
         need_program(self, "msgfmt", "gettext")
         prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
         english_full = [b"farthest-pair: write error: No space left on device\n"]
@@ -1458,7 +1464,7 @@ class Languages(unittest.TestCase):
 
     def test_a_long_help_line(self):
         # A --help line longer than a line goes out in pieces of 4096 bytes.
-        need_catalogues(self)
+        need_locales(self)
         need_program(self, "msgfmt", "gettext")
         msgid = "The manual page tells the rest: man farthest-pair\n"
         long_help = "ő" * 2500  # 5000 bytes
