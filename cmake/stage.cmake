@@ -22,8 +22,8 @@ endforeach()
 set(config)
 if(CONFIG)
   # A single-configuration generator takes it as the build type, and a
-  # multi-configuration one builds and installs that configuration.
-  list(APPEND configure -DCMAKE_BUILD_TYPE=${CONFIG})
+  # multi-configuration one makes it its one configuration.
+  list(APPEND configure -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_CONFIGURATION_TYPES=${CONFIG})
   set(config --config ${CONFIG})
 endif()
 file(REMOVE_RECURSE ${PREFIX})

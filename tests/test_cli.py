@@ -1801,8 +1801,9 @@ class Suite(unittest.TestCase):
 
     def test_ctest_runs_every_group(self):
         need_program(self, "ctest", "cmake")
-        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1"], capture_output=True,
-                           timeout=TIMEOUT)
+        config = os.environ.get("FARTHEST_PAIR_CONFIG")
+        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", config] if config else [])],
+                           capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         names = set(re.findall(r'"name"\s*:\s*"([^"]+)"', r.stdout.decode()))
         self.assertEqual([g for g, _ in groups() if g not in names], [])
