@@ -620,7 +620,8 @@ bool Kitoltheto(const char* minta)
 // Appends what the C library's printf makes of minta, a format whose one
 // conversion takes toltelek, and tells whether it could. It appends nothing
 // where it cannot: where minta is no such format, the C library refuses it,
-// or a text longer than a line finds no memory.
+// or a text longer than a line finds no memory. The program's own English
+// formats always fit a line, so only a translation can fail here.
 bool Kitolt(kimenet& cel, const char* minta, const char* toltelek)
 {
     if (!Kitoltheto(minta)) {
@@ -658,11 +659,8 @@ bool Kitolt(kimenet& cel, const char* minta, const char* toltelek)
 void Okkal(kimenet& cel, const char* msgid, int hibakod)
 {
     const char* minta = Fordit(msgid);
-    if (minta != msgid && Kitolt(cel, minta, Indoka(hibakod, true))) {
-        return;
-    }
-    if (!Kitolt(cel, msgid, Indoka(hibakod, false))) {
-        Tesz(cel, msgid);
+    if (minta == msgid || !Kitolt(cel, minta, Indoka(hibakod, true))) {
+        static_cast<void>(Kitolt(cel, msgid, Indoka(hibakod, false)));
     }
 }
 
@@ -671,11 +669,8 @@ void Okkal(kimenet& cel, const char* msgid, int hibakod)
 void Lelettel(kimenet& cel, const char* msgid, const char* talalt)
 {
     const char* minta = Fordit(msgid);
-    if (minta != msgid && Kitolt(cel, minta, talalt)) {
-        return;
-    }
-    if (!Kitolt(cel, msgid, talalt)) {
-        Tesz(cel, msgid);
+    if (minta == msgid || !Kitolt(cel, minta, talalt)) {
+        static_cast<void>(Kitolt(cel, msgid, talalt));
     }
 }
 
