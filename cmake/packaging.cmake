@@ -18,7 +18,6 @@ if(WIN32)
   configure_file(${CMAKE_SOURCE_DIR}/release/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY
     NEWLINE_STYLE CRLF)
   find_program(MANDOC mandoc)
-  find_program(PERL perl)
   if(MANDOC AND PERL)
     set(manual ${CMAKE_BINARY_DIR}/farthest-pair.txt)
     add_custom_command(OUTPUT ${manual}

@@ -372,19 +372,25 @@ def po_text(translations):
     return "\n".join(entries)
 
 
-def catalogue(test, path, fill=False):
-    """The messages of a .po or .pot file, {msgid: msgstr}, as msgfmt
-    compiles them and Python's gettext reads them back, without the header;
-    fill gives each untranslated message its own text, as msgen does, so that
-    a template lists them all."""
+def install_catalogue(test, code, translations):
+    """Makes a catalogue of translations, {msgid: msgstr}, with msgfmt --check,
+    and installs it in the staged prefix as the language code, which
+    LANGUAGE then picks; the test removes it."""
+    need_program(test, "msgfmt", "gettext")
+    folder = os.path.join(stage_prefix(test), "share", "locale", code, "LC_MESSAGES")
+    os.makedirs(folder)
+    test.addCleanup(shutil.rmtree, os.path.dirname(folder))
+    subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
+                   input=po_text(translations).encode(), check=True, timeout=TIMEOUT)
+
+
+def catalogue(test, path):
+    """The translated messages of a .po file, {msgid: msgstr}, as msgfmt
+    compiles them and Python's gettext reads them back, without the header."""
     need_program(test, "msgfmt", "gettext")
     with tempfile.TemporaryDirectory() as folder:
-        source = path
-        if fill:
-            source = os.path.join(folder, "filled.po")
-            subprocess.run(["msgen", "-o", source, path], check=True, timeout=TIMEOUT)
         mo = os.path.join(folder, "messages.mo")
-        subprocess.run(["msgfmt", "-o", mo, source], check=True, timeout=TIMEOUT)
+        subprocess.run(["msgfmt", "-o", mo, path], check=True, timeout=TIMEOUT)
         with open(mo, "rb") as f:
             messages = dict(gettext.GNUTranslations(f)._catalog)
     messages.pop("", None)
@@ -421,14 +427,10 @@ def translated_words(msgid, msgstr):
             if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
 
 
-def languages(tree=ROOT):
-    """The languages of the tree's po/LINGUAS, read as gettext reads it, and
-    those of its doc/po4a.cfg."""
-    with open(os.path.join(tree, "po", "LINGUAS"), encoding="utf-8") as f:
-        messages = [code for line in f for code in line.split("#", 1)[0].split()]
-    with open(os.path.join(tree, "doc", "po4a.cfg"), encoding="utf-8") as f:
-        pages = [code for line in f if line.startswith("[po4a_langs]") for code in line.split()[1:]]
-    return messages, pages
+def languages():
+    """The languages that the build makes catalogues for, as it read
+    po/LINGUAS, and those that it makes pages for, from doc/po4a.cfg."""
+    return FACTS.get("languages", "").split(), FACTS.get("page_languages", "").split()
 
 
 # ---- Documents and copies of the tree
@@ -1403,7 +1405,6 @@ class Languages(unittest.TestCase):
         # pieces of what fits, and a format that the C library cannot fill
         # as a plain string gives the English line whole.
         need_locales(self)
-        need_program(self, "msgfmt", "gettext")
         prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
         english_full = [b"farthest-pair: write error: No space left on device\n"]
         english_dir = [prefix + b"read error: Is a directory\n"]
@@ -1445,15 +1446,10 @@ class Languages(unittest.TestCase):
             ("a width near INT_MAX", "read error: %s", "olvasási hiba: %2147483647s", "/", [], english_dir),
             ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
         ]
-        locales = os.path.join(stage_prefix(self), "share", "locale")
         for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):
             with self.subTest(name):
                 language = "qa" + "abcdefghijklmnopqrstuvwxyz"[number]
-                folder = os.path.join(locales, language, "LC_MESSAGES")
-                os.makedirs(folder)
-                self.addCleanup(shutil.rmtree, os.path.dirname(folder))
-                subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
-                               input=po_text({msgid: msgstr}).encode(), check=True, timeout=TIMEOUT)
+                install_catalogue(self, language, {msgid: msgstr})
                 kw = {}
                 if args:
                     kw["stdout"] = open("/dev/full", "wb")
@@ -1465,14 +1461,9 @@ class Languages(unittest.TestCase):
     def test_a_long_help_line(self):
         # A --help line longer than a line goes out in pieces of 4096 bytes.
         need_locales(self)
-        need_program(self, "msgfmt", "gettext")
         msgid = "The manual page tells the rest: man farthest-pair\n"
         long_help = "ő" * 2500  # 5000 bytes
-        folder = os.path.join(stage_prefix(self), "share", "locale", "qzz", "LC_MESSAGES")
-        os.makedirs(folder)
-        self.addCleanup(shutil.rmtree, os.path.dirname(folder))
-        subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
-                       input=po_text({msgid: long_help + "\n"}).encode(), check=True, timeout=TIMEOUT)
+        install_catalogue(self, "qzz", {msgid: long_help + "\n"})
         r = run_records(subprocess.DEVNULL, "stdout", ["--help"], exe=self.exe,
                         env=dict(locale_env("C.UTF-8"), LANGUAGE="qzz"))
         last = (long_help + "\n").encode()
@@ -1556,7 +1547,11 @@ class Translations(unittest.TestCase):
                     r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True,
                                        timeout=TIMEOUT)
                     self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual([found.count(code) for found in languages(tree)], [1, 1])
+        counts = []
+        for name in ("po/LINGUAS", "doc/po4a.cfg"):
+            with open(os.path.join(tree, name), encoding="utf-8") as f:
+                counts.append(f.read().split().count(code))
+        self.assertEqual(counts, [1, 1])
         po = os.path.join(tree, "po", f"{code}.po")
         with open(po, encoding="utf-8") as f:
             self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
@@ -1580,7 +1575,7 @@ class Translations(unittest.TestCase):
         for program, package in (("msgmerge", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
             need_program(self, program, package)
         tree = tree_copy(self)
-        messages, pages = languages(tree)
+        messages, pages = languages()
         files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
                  + [os.path.join("doc", "po", f"{lang}.po") for lang in pages] + ["doc/po/farthest-pair.pot"])
         before = {}
@@ -1697,7 +1692,8 @@ class Documents(unittest.TestCase):
         # own files.
         windows_only(self)
         folder_name = f"farthest-pair-{VERSION}-windows-x86_64"
-        text = windows_readme()
+        with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
+            text = f.read()
         self.assertNotIn("VERSION", text)
         blocks = [[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)]
         commands = examples(blocks, f"C:\\Users\\you\\Downloads\\{folder_name}> ")
@@ -1709,12 +1705,6 @@ class Documents(unittest.TestCase):
                     r = subprocess.run([*EMULATOR, "cmd", "/c", command], cwd=folder, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
                     self.assertEqual(r.stdout.decode().replace("\r\n", "\n"), shown)
-
-
-def windows_readme():
-    """The Windows zip's README.txt, as the build writes it."""
-    with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
-        return f.read()
 
 
 class Install(unittest.TestCase):
