@@ -1,7 +1,9 @@
 # What the cross toolchains share: Debian's cross compiler and target libraries
-# for `cross_triplet`, and `cross_emulator` to run the result. Each toolchain
-# file sets those two, CMAKE_SYSTEM_NAME and CMAKE_SYSTEM_PROCESSOR, then
-# includes this.
+# for `cross_triplet`, `cross_emulator` to run the result, and
+# `cross_packages`, the Debian packages that give both. Each toolchain file
+# sets those three, CMAKE_SYSTEM_NAME and CMAKE_SYSTEM_PROCESSOR, then
+# includes this. cmake/packages.cmake reads `cross_packages` for .ci/run and
+# release/run.
 set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -40,7 +40,10 @@ elseif(NOT PO4A)
   message(STATUS "Languages: po4a not found (Debian package po4a), so the manual page is English only")
 endif()
 
+set(catalogue_languages)
+set(made_page_languages)
 if(Intl_FOUND AND MSGFMT AND NOT WIN32)
+  set(catalogue_languages ${languages})
   # The program binds its messages to where they are installed.
   target_compile_definitions(farthest-pair PRIVATE FORDITVA KATALOGUSOK="${CMAKE_INSTALL_FULL_LOCALEDIR}")
   target_link_libraries(farthest-pair PRIVATE Intl::Intl)
@@ -60,7 +63,6 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   # translates each here, once, so that the configure step can say which it
   # left out. A change to the English page or to a translation configures
   # again.
-  set(made_page_languages)
   if(PO4A AND PERL)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
@@ -102,13 +104,14 @@ endif()
 # po/farthest-pair.pot unless only its date changed, and `update-po` then
 # merges it into each catalogue and brings doc/po up to date with the English
 # page. Both tools keep long lines whole, so that an update changes only what
-# changed.
+# changed. The templates name the package but no version, so that a new
+# version changes none of them.
 if(XGETTEXT)
   set(template ${CMAKE_BINARY_DIR}/farthest-pair.pot)
   add_custom_target(template
     COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Fordit --keyword=Okkal:2 --keyword=Lelettel:2
       --add-comments=TRANSLATORS: --no-location --package-name=farthest-pair
-      --package-version=${PROJECT_VERSION} --copyright-holder=${contact_name}
+      --copyright-holder=${contact_name}
       --msgid-bugs-address=${contact_address} -o ${template} src/main.cpp
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
   add_custom_target(pot
@@ -123,8 +126,8 @@ if(XGETTEXT)
     endforeach()
     add_custom_target(update-po ${merges}
       COMMAND ${CMAKE_COMMAND} -E chdir doc ${PO4A} --no-translations --wrap-po newlines --msgmerge-opt --no-wrap
-        --package-name farthest-pair --package-version ${PROJECT_VERSION}
-        --copyright-holder ${contact_name} --msgid-bugs-address ${contact_address} po4a.cfg
+        --package-name farthest-pair --copyright-holder ${contact_name} --msgid-bugs-address ${contact_address}
+        po4a.cfg
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
     add_dependencies(update-po pot)
   endif()

@@ -1,13 +1,13 @@
-# Debian packages, which release/run asks for. An ordinary build may be
+# Debian packages, which the presets deb-ARCH make. An ordinary build may be
 # configured for any prefix, where a package's program would then look for
-# its catalogues, so there a plain cpack refuses.
-option(FARTHEST_PAIR_DEBIAN_PACKAGE "Set up CPack to make a Debian package, as release/run does" OFF)
+# its catalogues, so there a plain cpack refuses, and says what works.
+option(FARTHEST_PAIR_DEBIAN_PACKAGE "Set up CPack to make a Debian package, as the presets deb-ARCH do" OFF)
 if(FARTHEST_PAIR_DEBIAN_PACKAGE)
   include(${CMAKE_SOURCE_DIR}/release/package.cmake)
 else()
-  file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake "message(FATAL_ERROR \"farthest-pair: this build is \
-not set up to make packages; release/run makes them, with -DFARTHEST_PAIR_DEBIAN_PACKAGE=ON and the \
-prefix /usr\")\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake "message(FATAL_ERROR \"farthest-pair: this build makes no \
+packages. From the clone's root, cmake --workflow --preset deb-ARCH makes the one for ARCH (cmake \
+--list-presets=package lists them), and bash release/run makes a whole release.\")\n")
 endif()
 
 # What the Windows zip holds beside the program: its README, which names the

@@ -1,6 +1,14 @@
 # The tests: the fault library, the staged install, Wine's server, the
 # coverage report, and one CTest entry per group of tests/test_cli.py.
 enable_testing()
+# The prefix that CTest's set-up `stage` installs a copy into.
+set(stage ${CMAKE_BINARY_DIR}/stage)
+set(stage_prefix ${stage}/prefix)
+# Under Wine, the prefix that every test shares.
+set(wineprefix)
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  set(wineprefix ${CMAKE_BINARY_DIR}/wine)
+endif()
 
 # Preloaded into the program by the tests to make system calls fail, which
 # Windows has no way to do.
@@ -26,51 +34,37 @@ if(FARTHEST_PAIR_COVERAGE)
 endif()
 
 # The tests need Python; the program does not, so a build without Python
-# still configures.
+# still configures, and its one test says what is missing.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
-  message(WARNING "python3 not found: the tests cannot run")
-  add_test(NAME python3-missing COMMAND ${CMAKE_COMMAND} -E false)
+  set(missing "the tests need python3 (Debian package python3), which was not found")
+  message(WARNING "${missing}")
+  add_test(NAME python3-missing COMMAND ${CMAKE_COMMAND} "-DSAID=${missing}" -P ${CMAKE_SOURCE_DIR}/cmake/fail.cmake)
   return()
 endif()
 
-set(test_env "FARTHEST_PAIR=$<TARGET_FILE:farthest-pair>" "FARTHEST_PAIR_BUILD=${CMAKE_BINARY_DIR}"
-  "FARTHEST_PAIR_CONFIG=$<CONFIG>" "TARGET_BYTE_ORDER=${CMAKE_CXX_BYTE_ORDER}"
-  # The flags that a packager gives, which decide what the program links.
-  "FARTHEST_PAIR_CXX_FLAGS=${CMAKE_CXX_FLAGS}")
-if(TARGET faults)
-  list(APPEND test_env "FAULTS_LIBRARY=$<TARGET_FILE:faults>")
-endif()
-if(TARGET catalogues)
-  list(APPEND test_env "CATALOGUES=1")
-  # The languages whose pages were made, where po4a could make them.
-  if(PO4A AND PERL)
-    string(JOIN "," made ${made_page_languages})
-    list(APPEND test_env "PAGES=${made}")
-  endif()
-endif()
+# A group asks everything else of the build's facts.
+set(test_env "FARTHEST_PAIR_BUILD=${CMAKE_BINARY_DIR}" "FARTHEST_PAIR_CONFIG=$<CONFIG>")
 # Under Wine every test shares one booted prefix and one server, started
 # before the first and stopped after the last; cmake/wine runs the program.
 set(fixtures coverage)
-if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
-  list(APPEND test_env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+if(wineprefix)
+  set(wine_env "WINEPREFIX=${wineprefix}")
   add_test(NAME wine-start COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine start)
   add_test(NAME wine-stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine stop)
-  set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${test_env}")
-  set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${test_env}")
+  set_tests_properties(wine-start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
+  set_tests_properties(wine-stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
   list(APPEND fixtures wine)
 endif()
 
 # A copy of the project configured for, built and installed into a prefix
 # of its own, for the groups that test what an installed program does.
-set(stage ${CMAKE_BINARY_DIR}/stage)
 add_test(NAME stage COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUILD=${stage}/build
-  -DPREFIX=${stage}/prefix -DGENERATOR=${CMAKE_GENERATOR} -DCONFIG=$<CONFIG>
+  -DPREFIX=${stage_prefix} -DGENERATOR=${CMAKE_GENERATOR} -DCONFIG=$<CONFIG>
   -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DCXX=${CMAKE_CXX_COMPILER} -DCXX_FLAGS=${CMAKE_CXX_FLAGS}
   -DLINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS} -DOPTIONS=-DFARTHEST_PAIR_COVERAGE=${FARTHEST_PAIR_COVERAGE}
   -P ${CMAKE_SOURCE_DIR}/cmake/stage.cmake)
 set_tests_properties(stage PROPERTIES FIXTURES_SETUP stage FIXTURES_REQUIRED coverage TIMEOUT 300)
-list(APPEND test_env "STAGE_PREFIX=${stage}/prefix")
 
 # One CTest entry per group, so that a failure names its group: each test
 # class of the script, as unittest's loader finds them. A group that tests
@@ -94,6 +88,6 @@ foreach(line IN LISTS groups)
     list(APPEND needs stage)
   endif()
   add_test(NAME ${group} COMMAND ${Python3_EXECUTABLE} ${test_script} ${group})
-  set_tests_properties(${group} PROPERTIES ENVIRONMENT "${test_env};SKIPS=${CMAKE_BINARY_DIR}/skips/${group}"
+  set_tests_properties(${group} PROPERTIES ENVIRONMENT "${test_env}"
     TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED "${needs}")
 endforeach()

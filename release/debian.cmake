@@ -1,5 +1,6 @@
 # Run by CPack on the tree that it is about to package: strips the program
-# as dh_strip does, with the sections .comment and .note, gzips the manual
+# as dh_strip does, with the sections .comment and .note, gives Depends from
+# the newest version of the C library's symbols that it uses, gzips the manual
 # pages as Debian's policy asks, and adds the copyright file and the
 # changelog. Both take their date from SOURCE_DATE_EPOCH, so that a release
 # is made again to the byte.
@@ -8,6 +9,15 @@ if(CPACK_FARTHEST_PAIR_STRIP)
   execute_process(COMMAND ${CPACK_FARTHEST_PAIR_STRIP} --remove-section=.comment --remove-section=.note
     ${tree}/usr/bin/farthest-pair COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# dpkg-shlibdeps would know only this machine's libraries, not a cross
+# target's.
+execute_process(COMMAND ${CPACK_FARTHEST_PAIR_OBJDUMP} -T ${tree}/usr/bin/farthest-pair
+  OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "GLIBC_[0-9.]+" versions "${symbols}")
+list(TRANSFORM versions REPLACE "^GLIBC_" "")
+list(SORT versions COMPARE NATURAL ORDER DESCENDING)
+list(GET versions 0 newest)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
 find_program(GZIP gzip REQUIRED)
 file(GLOB_RECURSE pages ${tree}/usr/share/man/*)
 foreach(page IN LISTS pages)

@@ -1,6 +1,10 @@
-# What CPack needs to make a Debian package of the install rules; included by
-# CMakeLists.txt when release/run asks for it. release/debian.cmake adds what
-# Debian asks of a package beyond them.
+# How a Debian package is made, for the presets deb-ARCH, which release/run
+# and a packager run alike; included by cmake/packaging.cmake. The program
+# is built with the flags that dpkg-buildflags gives for the architecture,
+# so DEB_BUILD_OPTIONS and DEB_BUILD_MAINT_OPTIONS, as set when the preset is
+# configured, work as for any Debian package, nostrip among them. CPack then
+# packages the install rules, and release/debian.cmake adds what Debian asks
+# of a package beyond them.
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(FATAL_ERROR "A Debian package installs under /usr: configure it with -DCMAKE_INSTALL_PREFIX=/usr")
 endif()
@@ -19,16 +23,30 @@ string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The architecture that the presets deb-ARCH name.
-set(FARTHEST_PAIR_DEBIAN_ARCH "" CACHE STRING "Debian's name of the architecture that the package is for")
-if(NOT FARTHEST_PAIR_DEBIAN_ARCH)
-  message(FATAL_ERROR "A Debian package needs its architecture: configure it with a preset deb-ARCH")
+# The architecture is the compiler's, in Debian's terms.
+if(NOT debian_arch)
+  message(FATAL_ERROR "A Debian package needs Debian's name of the target's architecture, which dpkg-architecture "
+    "(Debian package dpkg-dev) gives: none for ${target_triplet}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${FARTHEST_PAIR_DEBIAN_ARCH})
-# debian.cmake strips the program as dh_strip does, unless release/run
-# clears CPACK_FARTHEST_PAIR_STRIP for DEB_BUILD_OPTIONS=nostrip.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_arch})
+find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+# Run in the source tree, whose path its file-prefix map then hides.
+foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${debian_arch} ${DPKG_BUILDFLAGS} --get ${kind}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(debian_${kind} UNIX_COMMAND "${flags}")
+endforeach()
+target_compile_options(farthest-pair PRIVATE ${debian_CPPFLAGS} ${debian_CXXFLAGS})
+target_link_options(farthest-pair PRIVATE ${debian_LDFLAGS})
+# debian.cmake strips the program as dh_strip does, unless DEB_BUILD_OPTIONS
+# says nostrip, and gives Depends from the C library's symbols that it uses.
 set(CPACK_STRIP_FILES OFF)
-set(CPACK_FARTHEST_PAIR_STRIP ${CMAKE_STRIP})
+set(CPACK_FARTHEST_PAIR_STRIP)
+if(NOT " $ENV{DEB_BUILD_OPTIONS} " MATCHES " nostrip ")
+  set(CPACK_FARTHEST_PAIR_STRIP ${CMAKE_STRIP})
+endif()
+set(CPACK_FARTHEST_PAIR_OBJDUMP ${CMAKE_OBJDUMP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
 # Read by debian.cmake, which runs in CPack, apart from this configuration.
 set(CPACK_FARTHEST_PAIR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
