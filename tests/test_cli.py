@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Black-box tests of the farthest-pair executable.
 
-The executable is taken from $FARTHEST_PAIR (CTest sets it), or else from
-build/farthest-pair in the clone that holds this script; $FARTHEST_PAIR_BUILD,
-or else that build folder, holds the file `facts` that the configure step
-writes: the version, and the emulator that runs a cross build's program. One
-whose name ends in .exe is taken for a Windows build, run under Wine. The
-Faults group preloads $FAULTS_LIBRARY, or else build/faults.so. Each run is
-checked on standard output, standard error and exit status, byte for byte.
+The build under test is the folder $FARTHEST_PAIR_BUILD, or else build/ in
+the clone that holds this script, and its configuration $FARTHEST_PAIR_CONFIG,
+where the generator has several; CTest sets both. Everything else comes from
+the file `facts` that its configure step writes (`facts-CONFIG` for a
+multi-configuration generator): the program, the fault library, the staged
+prefix, the languages, what the target is and the emulator that runs it.
+Each run is checked on standard output, standard error and exit status, byte
+for byte.
 
 Each test class is a group, and CTest runs each as a test of its own; run one
 with: python3 tests/test_cli.py Search. `--groups` lists the groups, as
@@ -16,15 +17,17 @@ install that CTest's set-up `stage` makes.
 
 A test skips only through skip(), which names the platform or the Debian
 package that is missing. Under CI=true a skip for a missing package fails:
-CI installs them all. $SKIPS, where set, names a file that a run rewrites
-with its skips, one a line.
+CI installs them all. A run of one group rewrites the file skips/GROUP in the
+build folder ($SKIPS, where set) with its skips, one a line.
 """
 
 import ctypes
 import errno
 import fcntl
 import gettext
+import glob
 import html.parser
+import json
 import locale
 import os
 import pty
@@ -41,6 +44,7 @@ import sys
 import tempfile
 import termios
 import time
+import unicodedata
 import unittest
 
 # ---- The build under test, and the facts it gives
@@ -48,14 +52,27 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = os.path.abspath(os.environ.get("FARTHEST_PAIR_BUILD") or os.path.join(ROOT, "build"))
-EXE = os.path.abspath(os.environ.get("FARTHEST_PAIR") or os.path.join(BUILD, "farthest-pair"))
+CONFIG = os.environ.get("FARTHEST_PAIR_CONFIG", "")
+
+
+def facts_file():
+    """The facts of the build's configuration: `facts`, or `facts-CONFIG`
+    for a multi-configuration generator, where CONFIG may be left out when
+    it has only one."""
+    single = os.path.join(BUILD, "facts")
+    if os.path.exists(single):
+        return single
+    if CONFIG:
+        return os.path.join(BUILD, "facts-" + CONFIG)
+    found = glob.glob(os.path.join(BUILD, "facts-*"))
+    return found[0] if len(found) == 1 else single
 
 
 def read_facts():
-    """What the configure step wrote into the build's `facts`, KEY=VALUE a
-    line; nothing where there is no such build."""
+    """What the configure step wrote, KEY=VALUE a line; nothing where there
+    is no such build, as when CTest lists the groups before it writes them."""
     try:
-        with open(os.path.join(BUILD, "facts"), encoding="utf-8") as f:
+        with open(facts_file(), encoding="utf-8") as f:
             return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
     except FileNotFoundError:
         return {}
@@ -63,16 +80,19 @@ def read_facts():
 
 FACTS = read_facts()
 VERSION = FACTS.get("version", "")
+EXE = FACTS.get("program", "")
 # A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
 EMULATOR = shlex.split(FACTS.get("emulator", ""))
 CMD = [*EMULATOR, EXE]
 TIMEOUT = 60
 # A Windows build, run under Wine, ends each line with CR LF, and a Ctrl-Z
-# ends its input.
-WINDOWS = EXE.endswith(".exe")
+# ends its input. Its runs share the build's Wine prefix.
+WINDOWS = FACTS.get("system") == "Windows"
 NL = b"\r\n" if WINDOWS else b"\n"
 CTRL_Z = b"\x1a"
 CI = os.environ.get("CI") == "true"
+if FACTS.get("wineprefix"):
+    os.environ["WINEPREFIX"] = FACTS["wineprefix"]
 
 # ---- Skips
 
@@ -91,21 +111,6 @@ def skip(test, why, package=None):
 def need_program(test, program, package):
     if shutil.which(program) is None:
         skip(test, f"{program} is missing", package)
-
-
-def locale_installed(name):
-    try:
-        locale.setlocale(locale.LC_ALL, name)
-        return True
-    except locale.Error:
-        return False
-    finally:
-        locale.setlocale(locale.LC_ALL, "C")
-
-
-def need_locale(test, name):
-    if not locale_installed(name):
-        skip(test, f"the locale {name} is not installed (make it with localedef)", "locales")
 
 
 def not_under_wine(test, reason):
@@ -127,10 +132,10 @@ def native_only(test, reason):
 
 def stage_prefix(test):
     """The prefix that CTest's set-up `stage` installed a copy into."""
-    prefix = os.environ.get("STAGE_PREFIX")
-    if not prefix:
+    prefix = FACTS.get("stage_prefix", "")
+    if not os.path.isdir(prefix):
         group = type(test).__name__
-        test.fail(f"needs the staged install that CTest's set-up makes: run ctest --test-dir build -R {group}")
+        test.fail(f"needs the staged install that CTest's set-up makes: run ctest --test-dir {BUILD} -R {group}")
     return prefix
 
 
@@ -286,24 +291,34 @@ def version_out():
 
 # ---- Locales and languages
 
-# The one language the program speaks besides English, and its locales.
-HU = "hu_HU.UTF-8"
-LATIN2 = "hu_HU.ISO-8859-2"
 
-
-def locale_env(name):
-    """This process's environment with the locale set to name alone; None
-    unsets every locale variable."""
+def locale_env(name, language=None):
+    """This process's environment with the locale set to name alone, and
+    LANGUAGE to language where given; name None unsets every locale
+    variable."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
     if name is not None:
         env["LC_ALL"] = name
+    if language is not None:
+        env["LANGUAGE"] = language
     return env
+
+
+def languages():
+    """The languages that po/LINGUAS and doc/po4a.cfg name, as the build
+    read them."""
+    return FACTS.get("languages", "").split(), FACTS.get("page_languages", "").split()
+
+
+def catalogued():
+    """The languages whose message catalogues the build made."""
+    return FACTS.get("catalogues", "").split()
 
 
 def need_catalogues(test):
     """Skips a test of the translated messages where they cannot be had."""
     not_under_wine(test, "the Windows build is English only")
-    if not os.environ.get("CATALOGUES"):
+    if languages()[0] and not catalogued():
         skip(test, "the build made no catalogues", "gettext")
 
 
@@ -311,54 +326,67 @@ def need_locales(test):
     """Skips a test that needs a locale but C, such as C.UTF-8, where the
     program cannot load one."""
     need_catalogues(test)
-    if EMULATOR and os.environ.get("TARGET_BYTE_ORDER") == "BIG_ENDIAN":
+    if EMULATOR and FACTS.get("byte_order") == "BIG_ENDIAN":
         skip(test, "not under an emulator of a big-endian target: it cannot load the host's compiled locales")
 
 
-def need_hungarian(test, *locales):
-    """Skips a test of the Hungarian messages where they cannot be had."""
-    need_locales(test)
-    for name in (HU, *locales):
-        need_locale(test, name)
-
-
-def need_hungarian_page(test):
-    """Skips a test of the Hungarian page where po4a could not make pages;
-    fails it where po4a could, but the page is not wholly translated."""
-    if "PAGES" not in os.environ:
+def made_pages(test):
+    """The languages whose pages the build made; fails where a language of
+    doc/po4a.cfg has none, since its catalogue then lacks a translation."""
+    if languages()[1] and not FACTS.get("pages"):
         skip(test, "the build made no translated page", "po4a")
-    test.assertIn("hu", os.environ["PAGES"].split(","),
-                  "the Hungarian page was not made: doc/po/hu.po lacks a translation, as the configure step says")
+    made = FACTS.get("pages", "").split()
+    test.assertEqual([lang for lang in languages()[1] if lang not in made], [],
+                     "a page was not made: its doc/po/LANG.po lacks a translation, as the configure step says")
+    return made
 
 
-def c_reason(code, name):
-    """The C library's own text for errno code under the locale name."""
+def c_reason(code, name, language=None):
+    """The C library's own text for errno code under the locale name, and
+    LANGUAGE language where given."""
     libc = ctypes.CDLL(None)
     libc.setlocale.restype = ctypes.c_char_p
     libc.strerror.restype = ctypes.c_char_p
     lc_all = 6
+    kept = os.environ.get("LANGUAGE")
     try:
+        if language is not None:
+            os.environ["LANGUAGE"] = language
         libc.setlocale(lc_all, (name or "C").encode())
         return libc.strerror(code)
     finally:
         libc.setlocale(lc_all, b"C")
+        if kept is None:
+            os.environ.pop("LANGUAGE", None)
+        else:
+            os.environ["LANGUAGE"] = kept
 
 
-def nan_hu(found):
-    """The Hungarian reason for a value that is no number, as nan() quotes."""
-    return nan(found).replace("not an integer: '", "nem egész szám: „")[:-1] + "”"
+def installed_locales(lang):
+    """The locales installed for the language lang, such as hu_HU.utf8 and
+    hu_HU.iso88592 for hu, each with the character set it writes in."""
+    r = subprocess.run(["locale", "-a"], capture_output=True, timeout=TIMEOUT)
+    base = lang.split("@")[0]
+    found = []
+    for name in r.stdout.decode(errors="replace").split():
+        if re.fullmatch(re.escape(base) + r"(_[A-Z]+)?(\.[^@]+)?", name) and "." in name:
+            charmap = subprocess.run(["locale", "charmap"], capture_output=True, timeout=TIMEOUT,
+                                     env=locale_env(name)).stdout.decode().strip()
+            found.append((name, charmap))
+    return found
 
 
-def codec(name):
-    """The character set that the locale name writes in."""
-    return "iso-8859-2" if name == LATIN2 else "utf-8"
+def in_charset(text, charmap):
+    """Text as the C library writes it in the character set charmap, with
+    what the set lacks transliterated as iconv does, such as „ as ,,."""
+    r = subprocess.run(["iconv", "-f", "UTF-8", "-t", charmap + "//TRANSLIT"], input=text.encode(),
+                       capture_output=True, timeout=TIMEOUT, check=True)
+    return r.stdout
 
 
-def encode(text, name):
-    # ISO-8859-2 has no „ or ”: the C library's conversion writes ,, and ".
-    if name == LATIN2:
-        text = text.replace("„", ",,").replace("”", '"')
-    return text.encode(codec(name))
+def c_format(msgstr, filler):
+    """What printf makes of a catalogue's format with one string."""
+    return msgstr.replace("%1$", "%") % filler
 
 
 def po_text(translations):
@@ -397,6 +425,25 @@ def catalogue(test, path):
     return messages
 
 
+def messages(test, lang):
+    """What the program says in the language lang, {msgid: msgstr}, as
+    po/LANG.po translates it."""
+    return catalogue(test, os.path.join(ROOT, "po", f"{lang}.po"))
+
+
+def hunspell_dictionary(lang):
+    """The installed hunspell dictionary for the language code lang, such as
+    de_DE for de and sr-Latn for sr@latin, as hunspell -d takes it; None
+    where there is none."""
+    base, _, modifier = lang.partition("@")
+    ll = base.split("_")[0]
+    script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
+    found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
+    wanted = [f"{ll}-{script}"] if modifier else [base, f"{ll}_{ll.upper()}"]
+    wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
+    return next((os.path.join("/usr/share/hunspell", name) for name in wanted if name in found), None)
+
+
 def i18nspector_findings(test, files):
     """The errors and warnings that i18nspector finds in the catalogues. The
     project has no contact address yet, and its placeholder is in the domain
@@ -427,13 +474,13 @@ def translated_words(msgid, msgstr):
             if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
 
 
-def languages():
-    """The languages that the build makes catalogues for, as it read
-    po/LINGUAS, and those that it makes pages for, from doc/po4a.cfg."""
-    return FACTS.get("languages", "").split(), FACTS.get("page_languages", "").split()
-
-
 # ---- Documents and copies of the tree
+
+
+def page_name_line():
+    """What the English page's NAME line says after the program's name."""
+    with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+        return re.search(r"^\.Nd (.*)$", f.read(), re.M).group(1)
 
 
 def render(test, page, lang, width="80"):
@@ -648,14 +695,14 @@ class InputForms(unittest.TestCase):
 
 
 class Options(unittest.TestCase):
-    HELP = lines(
-        b"Usage: farthest-pair [--help | --version]\n"
-        b"Asks on standard input for the coordinates of five points, one integer at\n"
-        b"a time, and prints the indices of the two points that lie farthest apart.\n"
-        # Windows has no man: the manual is a text file beside the program.
-        + (b"The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n" if WINDOWS
-           else b"The manual page tells the rest: man farthest-pair\n")
-    )
+    # The messages of --help, as the source gives them to the catalogues.
+    HELP_MSGID = ("Usage: farthest-pair [--help | --version]\n"
+                  "Asks on standard input for the coordinates of five points, one integer at\n"
+                  "a time, and prints the indices of the two points that lie farthest apart.\n")
+    MANUAL_MSGID = "The manual page tells the rest: man farthest-pair\n"
+    # Windows has no man: the manual is a text file beside the program.
+    HELP = lines((HELP_MSGID + ("The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n" if WINDOWS
+                                else MANUAL_MSGID)).encode())
 
     def test_help_and_version_read_no_input(self):
         full = lines(b"farthest-pair: write error: No space left on device\n")
@@ -1001,9 +1048,9 @@ class Faults(unittest.TestCase):
         not_under_wine(self, "Windows has no preloading")
         if EMULATOR:
             skip(self, "not under an emulator: the fault library cannot be preloaded there")
-        self.library = os.path.abspath(
-            os.environ.get("FAULTS_LIBRARY") or os.path.join(BUILD, "faults.so")
-        )
+        self.library = FACTS.get("faults")
+        if not self.library:
+            skip(self, "the build made no fault library: it is configured with -DBUILD_TESTING=OFF")
 
     def run_with(self, faults, data, args=()):
         """Runs the program on a file holding data; returns the result and
@@ -1289,38 +1336,27 @@ class LongInput(unittest.TestCase):
 
 
 class Languages(unittest.TestCase):
-    """The diagnostics and --help in the user's language, and every other byte
-    as in English. The program runs from the staged install, where its
-    catalogues are."""
+    """The diagnostics and --help in the user's language, as the catalogues
+    of the build's languages give them, and every other byte as in English.
+    The program runs from the staged install, where its catalogues are."""
 
     STAGED = True
-    HELP_HU = (
-        "Használat: farthest-pair [--help | --version]\n"
-        "A szabványos bemenetről egyenként, egész számként bekéri öt pont\n"
-        "koordinátáit, és kiírja a két egymástól legtávolabbi pont sorszámát.\n"
-        "A részleteket a kézikönyvoldal írja le: man farthest-pair\n"
-    )
+    # Each reason: its name, standard input, standard output where not a
+    # pipe, the failing prompt (None for a write error), the message, and
+    # what fills it: a text, or an errno whose reason the C library gives.
+    CASES = [
+        ("end of input", b"", None, 0, "end of input", None),
+        ("a letter", b"1 x", None, 1, "not an integer: '%s'", "x"),
+        ("a sign and a letter", b"-a", None, 0, "not an integer: '%s'", "-a"),
+        ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", None, 0, "not an integer: '%s'", "\\xef"),
+        ("a backslash", b"1 2 \\", None, 2, "not an integer: '%s'", "\\x5c"),
+        ("out of range", b"2147483648", None, 0, RANGE, None),
+        ("a read error", "/", None, 0, "read error: %s", errno.EISDIR),
+        ("a write error", SAMPLE, "/dev/full", None, "write error: %s", errno.ENOSPC),
+    ]
 
     def setUp(self):
         self.exe = os.path.join(stage_prefix(self), "bin", os.path.basename(EXE))
-
-    def cases(self, name):
-        """Each reason: its name, what to run, and the prompt and reason that
-        English and the locale `name` give."""
-        eisdir = c_reason(errno.EISDIR, name).decode(codec(name))
-        enospc = c_reason(errno.ENOSPC, name).decode(codec(name))
-        return [
-            ("end of input", b"", {}, 0, "end of input", "elfogyott a bemenet"),
-            ("a letter", b"1 x", {}, 1, nan(b"x"), nan_hu(b"x")),
-            ("a sign and a letter", b"-a", {}, 0, nan(b"-a"), nan_hu(b"-a")),
-            ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", {}, 0, nan(b"\xef"), nan_hu(b"\xef")),
-            ("a backslash", b"1 2 \\", {}, 2, nan(b"\\"), nan_hu(b"\\")),
-            ("out of range", b"2147483648", {}, 0, RANGE,
-             "az érték kívül esik a tartományon (-2147483648-tól 2147483647-ig)"),
-            ("a read error", "/", {}, 0, "read error: Is a directory", "olvasási hiba: " + eisdir),
-            ("a write error", SAMPLE, {"stdout": "/dev/full"}, None, "write error: No space left on device",
-             "írási hiba: " + enospc),
-        ]
 
     def run_case(self, stdin, out, env, args=()):
         if isinstance(stdin, str):
@@ -1332,69 +1368,100 @@ class Languages(unittest.TestCase):
             self.addCleanup(kw["stdout"].close)
         return run(stdin, args=args, exe=self.exe, env=env, **kw)
 
-    def check(self, name, pick):
-        for case, stdin, out, at, english, hungarian in self.cases(name):
-            with self.subTest(locale=name, case=case):
-                r = self.run_case(stdin, out.get("stdout"), locale_env(name))
-                reason = pick(english, hungarian)
+    def check(self, name, language=None, translated=None, charmap="UTF-8"):
+        """Runs every case under the locale name and LANGUAGE language: each
+        gives the translated message where translated, {msgid: msgstr}, has
+        it, with the C library's reason in the same language, and the
+        English one with the English reason elsewhere."""
+        for case, stdin, out, at, msgid, filler in self.CASES:
+            with self.subTest(locale=name, language=language, case=case):
+                r = self.run_case(stdin, out, locale_env(name, language))
+                msgstr = (translated or {}).get(msgid)
+                if isinstance(filler, int):
+                    filler = (c_reason(filler, name, language).decode(charmap) if msgstr
+                              else c_reason(filler, "C").decode())
+                text = msgstr or msgid
+                reason = in_charset(c_format(text, filler) if filler is not None else text, charmap)
+                err = b"farthest-pair: " + (PROMPTS[at] + b" " if at is not None else b"") + reason + b"\n"
                 if at is None:
-                    want_err = b"farthest-pair: " + encode(reason, name) + b"\n"
-                    self.assertEqual((r.stderr, r.returncode), (want_err, 1))
+                    self.assertEqual((r.stderr, r.returncode), (err, 1))
                 else:
-                    want_out, _, _ = failed(at, english)
-                    want_err = b"farthest-pair: " + PROMPTS[at] + b" " + encode(reason, name) + b"\n"
-                    self.assertEqual((r.stdout, r.stderr, r.returncode), (want_out, want_err, 1))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (failed(at, msgid)[0], err, 1))
 
-    def test_hungarian_diagnostics(self):
-        for name in (HU, LATIN2):
-            with self.subTest(locale=name):
-                need_hungarian(self, name)
-                if name == LATIN2 and EMULATOR:
-                    # A cross target's C library converts through gconv
-                    # modules of its own, which the host may lack.
-                    r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
-                    if r.stdout == Options.HELP:
-                        skip(self, "not under an emulator: the target's C library finds no gconv module for "
-                             "ISO-8859-2 here")
-                self.check(name, lambda english, hungarian: hungarian)
+    def test_diagnostics_in_each_language(self):
+        # Through LANGUAGE under C.UTF-8, which needs no locale of the
+        # language, then under each installed locale of it, in whatever
+        # character set that writes, which gettext converts to.
+        need_locales(self)
+        other_charsets = 0
+        for lang in catalogued():
+            translated = messages(self, lang)
+            self.check("C.UTF-8", lang, translated)
+            for name, charmap in installed_locales(lang):
+                if charmap != "UTF-8":
+                    other_charsets += 1
+                    if EMULATOR:
+                        # A cross target's C library converts through gconv
+                        # modules of its own, which the host may lack.
+                        r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
+                        if r.stdout == Options.HELP:
+                            continue
+                self.check(name, None, translated, charmap)
+        if catalogued() and not other_charsets:
+            skip(self, "no locale of " + ", ".join(catalogued()) + " in a character set other than UTF-8 is "
+                 "installed (make one with localedef, as .ci/run does)", "locales")
 
-    def test_hungarian_help_and_unchanged_dialogue(self):
-        need_hungarian(self)
-        env = locale_env(HU)
-        r = run(b"", args=["--help"], exe=self.exe, env=env)
-        self.assertEqual((r.stdout, r.stderr, r.returncode), (self.HELP_HU.encode(), b"", 0))
-        self.assertTrue(all(len(line) <= 79 for line in self.HELP_HU.splitlines()))
-        for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", version_out()):
-            r = run(stdin, args=args, exe=self.exe, env=env)
-            self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
+    def test_help_and_unchanged_dialogue_in_each_language(self):
+        need_locales(self)
+        for lang in catalogued():
+            with self.subTest(lang):
+                translated = messages(self, lang)
+                env = locale_env("C.UTF-8", lang)
+                help_text = "".join(translated.get(m, m) for m in (Options.HELP_MSGID, Options.MANUAL_MSGID))
+                r = run(b"", args=["--help"], exe=self.exe, env=env)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (help_text.encode(), b"", 0))
+                for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", version_out()):
+                    r = run(stdin, args=args, exe=self.exe, env=env)
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
 
     def test_other_locales_give_english(self):
         need_catalogues(self)
-        for name in ("C", "POSIX", "C.UTF-8", None, "xx_YY.UTF-8", "hu_HU.UTF-16"):
+        for name in ("C", "POSIX", "C.UTF-8", None, "xx_YY.UTF-8", "xx_YY.UTF-16"):
             with self.subTest(locale=name):
                 r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (Options.HELP, b"", 0))
-            self.check(name, lambda english, hungarian: english)
+            self.check(name)
 
-    def test_language_variable(self):
+    def test_c_and_posix_ignore_language(self):
         # GNU gettext takes LANGUAGE first under any locale but C and POSIX.
-        need_hungarian(self)
-        eisdir_hu = "olvasási hiba: " + c_reason(errno.EISDIR, HU).decode()
-        cases = [("C.UTF-8", eisdir_hu), ("C", "read error: Is a directory"),
-                 ("POSIX", "read error: Is a directory")]
-        for name, reason in cases:
-            with self.subTest(locale=name):
-                r = self.run_case("/", None, dict(locale_env(name), LANGUAGE="hu"))
-                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, reason))
+        need_catalogues(self)
+        for lang in catalogued():
+            for name in ("C", "POSIX"):
+                with self.subTest(locale=name, language=lang):
+                    r = self.run_case("/", None, locale_env(name, lang))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
 
     def test_a_language_without_catalogue_is_english_throughout(self):
-        # The C library has a German reason, as the first check shows; the
-        # line is to stay English.
-        need_hungarian(self, "de_DE.UTF-8")
-        self.assertNotEqual(c_reason(errno.EISDIR, "de_DE.UTF-8"), b"Is a directory",
-                            "the C library gives no German reason: needs the Debian package libc-l10n")
-        r = self.run_case("/", None, locale_env("de_DE.UTF-8"))
+        # A language that the C library speaks and the build does not: the
+        # line stays English, reason and all, and LANGUAGE moves on to the
+        # next language, which has a catalogue.
+        need_locales(self)
+        spoken = sorted(os.path.basename(os.path.dirname(os.path.dirname(p)))
+                        for p in glob.glob("/usr/share/locale/*/LC_MESSAGES/libc.mo"))
+        english = c_reason(errno.EISDIR, "C")
+        other = [lang for lang in spoken if lang not in catalogued() and "@" not in lang
+                 and c_reason(errno.EISDIR, "C.UTF-8", lang) != english]
+        if not other:
+            skip(self, "the C library speaks no language that the build lacks", "libc-l10n")
+        lang = other[0]
+        r = self.run_case("/", None, locale_env("C.UTF-8", lang))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+        for then in catalogued():
+            with self.subTest(f"{lang}:{then}"):
+                want = c_format(messages(self, then)["read error: %s"],
+                                c_reason(errno.EISDIR, "C.UTF-8", f"{lang}:{then}").decode())
+                r = self.run_case("/", None, locale_env("C.UTF-8", f"{lang}:{then}"))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, want))
 
     def test_catalogues_that_a_translator_may_write(self):
         # Each case is a catalogue of one message, made here with msgfmt
@@ -1470,15 +1537,17 @@ class Languages(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode),
                          ([*(l + b"\n" for l in Options.HELP.splitlines()[:-1]), last[:4096], last[4096:]], b"", 0))
 
-    def test_whatis_reads_the_hungarian_page(self):
-        need_hungarian(self)
-        need_hungarian_page(self)
+    def test_whatis_reads_each_translated_page(self):
+        need_locales(self)
         need_program(self, "lexgrog", "man-db")
-        page = os.path.join(stage_prefix(self), "share", "man", "hu", "man1", "farthest-pair.1")
-        r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env(HU), timeout=TIMEOUT)
-        self.assertEqual(
-            (r.stdout.decode(), r.returncode),
-            (f'{page}: "farthest-pair - öt pont közül megadja a két egymástól legtávolabbit"\n', 0))
+        name_line = page_name_line()
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env("C.UTF-8"),
+                                   timeout=TIMEOUT)
+                self.assertEqual((r.stdout.decode(), r.returncode), (f'{page}: "farthest-pair - {translated}"\n', 0))
 
 
 class Translations(unittest.TestCase):
@@ -1498,18 +1567,38 @@ class Translations(unittest.TestCase):
         # mistake.
         self.assertEqual(i18nspector_findings(self, self.catalogue_files()), [])
 
+    def test_help_fits_79_columns_in_every_language(self):
+        # As each catalogue gives it, counted in columns: a wide character
+        # takes two.
+        def width(line):
+            return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+        for lang in [None, *languages()[0]]:
+            translated = messages(self, lang) if lang else {}
+            for msgid in (Options.HELP_MSGID, Options.MANUAL_MSGID):
+                with self.subTest(lang=lang, msgid=msgid[:20]):
+                    text = translated.get(msgid, msgid)
+                    self.assertEqual([l for l in text.splitlines() if width(l) > 79], [])
+
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
         # the English text. A technical word goes in tests/hunspell-LANG.dic.
+        # A language that Debian has no dictionary for is named, and not
+        # checked.
         need_program(self, "hunspell", "hunspell")
-        messages, pages = languages()
-        for lang in sorted(set(messages) | set(pages)):
+        messages_, pages = languages()
+        for lang in sorted(set(messages_) | set(pages)):
             with self.subTest(lang):
-                dictionaries = sorted(f[:-4] for f in os.listdir("/usr/share/hunspell")
-                                      if re.fullmatch(re.escape(lang) + r"(_[A-Z]+)?\.dic", f)) \
-                    if os.path.isdir("/usr/share/hunspell") else []
-                if not dictionaries:
-                    skip(self, f"no hunspell dictionary for {lang}", f"hunspell-{lang}")
+                dictionary = hunspell_dictionary(lang)
+                if dictionary is None:
+                    r = subprocess.run(["bash", os.path.join(HERE, "hunspell-package"), lang], capture_output=True,
+                                       timeout=TIMEOUT, check=True)
+                    package = r.stdout.decode().strip()
+                    if package:
+                        skip(self, f"no hunspell dictionary for {lang}", package)
+                    print(f"Translations: Debian has no hunspell dictionary for {lang}, so its words are not checked",
+                          file=sys.stderr)
+                    continue
                 words = []
                 for path in (os.path.join(ROOT, "po", f"{lang}.po"), os.path.join(ROOT, "doc", "po", f"{lang}.po")):
                     if os.path.exists(path):
@@ -1517,56 +1606,58 @@ class Translations(unittest.TestCase):
                             if msgstr != msgid:
                                 words += translated_words(msgid, msgstr)
                 extra = os.path.join(HERE, f"hunspell-{lang}.dic")
-                command = ["hunspell", "-d", dictionaries[0], "-l", *(["-p", extra] if os.path.exists(extra) else [])]
+                command = ["hunspell", "-d", dictionary, "-l", *(["-p", extra] if os.path.exists(extra) else [])]
                 r = subprocess.run(command, input="\n".join(words).encode(), capture_output=True, timeout=TIMEOUT,
                                    env=dict(os.environ, LC_ALL="C.UTF-8"))
                 self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
                                  f"words that hunspell does not know; a technical word goes in {extra}")
 
     def test_the_readme_recipe_for_a_new_language(self):
-        # The README's lines, pasted twice into a copy of the tree, with a
-        # language code that no tree uses in place of the README's "de";
-        # then one message translated, with a letter beyond ASCII, and the
-        # translator named, and the copy built and installed. Its catalogue
-        # works and passes i18nspector; its page, not yet translated, is not
-        # made, and the configure step says so.
+        # The README's lines, pasted twice into a copy of the tree, for a
+        # plain code, one with a region and one with a modifier, each the
+        # first that the tree does not use yet; then, in each, one message
+        # translated, with a letter beyond ASCII, and the translator named,
+        # and the copy built and installed. Each catalogue works and passes
+        # i18nspector; each page, not yet translated, is not made, and the
+        # configure step says so.
         native_only(self, "the recipe builds for this machine")
         for program, package in (("msginit", "gettext"), ("msgconv", "gettext"), ("po4a", "po4a"), ("cmake", "cmake"),
                                  ("i18nspector", "i18nspector")):
             need_program(self, program, package)
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
-        code = "eo"
-        self.assertNotIn(code, [c for found in languages() for c in found])
-        self.assertIn("de_DE", recipe)
-        recipe = re.sub(r"\bde\b", code, recipe.replace("de_DE", code))
+        self.assertRegex(recipe, r"\bde\b")
+        used = {c for found in languages() for c in found}
+        codes = [next(c for c in pool if c not in used)
+                 for pool in (["eo", "fr", "it", "es"], ["pt_BR", "fr_CA", "en_GB"], ["sr@latin", "ca@valencia"])]
         tree = tree_copy(self)
-        for paste in (1, 2):
-            for line in recipe.splitlines():
-                with self.subTest(paste=paste, line=line):
-                    r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL, capture_output=True,
-                                       timeout=TIMEOUT)
-                    self.assertEqual(r.returncode, 0, r.stderr)
-        counts = []
+        for code in codes:
+            for paste in (1, 2):
+                for line in re.sub(r"\bde\b", code, recipe).splitlines():
+                    with self.subTest(code=code, paste=paste, line=line):
+                        r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL,
+                                           capture_output=True, timeout=TIMEOUT)
+                        self.assertEqual(r.returncode, 0, r.stderr)
         for name in ("po/LINGUAS", "doc/po4a.cfg"):
             with open(os.path.join(tree, name), encoding="utf-8") as f:
-                counts.append(f.read().split().count(code))
-        self.assertEqual(counts, [1, 1])
-        po = os.path.join(tree, "po", f"{code}.po")
-        with open(po, encoding="utf-8") as f:
-            self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
-        subprocess.run(["sed", "-i", '-e', '/^msgid "end of input"/{n;s/^msgstr ""/msgstr "fino de la enigo, ĉu"/}',
-                        "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof <ludoviko@users.noreply.invalid>\\\\n"/',
-                        f"po/{code}.po"], cwd=tree, check=True, timeout=TIMEOUT)
-        self.assertEqual(i18nspector_findings(self, [po]), [])
+                words = f.read().split()
+            self.assertEqual([words.count(code) for code in codes], [1] * len(codes), name)
+        for code in codes:
+            po = os.path.join(tree, "po", f"{code}.po")
+            with open(po, encoding="utf-8") as f:
+                self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
+            subprocess.run(["sed", "-i", "-e", f'/^msgid "end of input"/{{n;s/^msgstr ""/msgstr "fino ({code}), ĉu"/}}',
+                            "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof '
+                            '<ludoviko@users.noreply.invalid>\\\\n"/', po], check=True, timeout=TIMEOUT)
+            self.assertEqual(i18nspector_findings(self, [po]), [])
         prefix, said = install_copy(self, tree)
-        self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs 100%\n",
-                      said)
-        self.assertTrue(os.path.exists(os.path.join(prefix, "share", "locale", code, "LC_MESSAGES",
-                                                    "farthest-pair.mo")))
-        self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
-        r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=dict(locale_env("C.UTF-8"), LANGUAGE=code))
-        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "fino de la enigo, ĉu"))
+        for code in codes:
+            with self.subTest(code):
+                self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs "
+                              "100%\n", said)
+                self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
+                r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=locale_env("C.UTF-8", code))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, f"fino ({code}), ĉu"))
 
     def test_update_po_changes_only_what_changed(self):
         # With no message changed, an update leaves every catalogue as it
@@ -1596,22 +1687,21 @@ class Translations(unittest.TestCase):
         native_only(self, "the copy builds for this machine")
         tree = tree_copy(self)
         with open(os.path.join(tree, "po", "LINGUAS"), "a", encoding="utf-8") as f:
-            f.write("# two more, and one again\nqaa qab  hu # qac\n")
+            f.write("# two more, and one again\nqaa qab  " + " ".join(languages()[0][:1]) + " # qac\n")
         for code in ("qaa", "qab"):
             with open(os.path.join(tree, "po", f"{code}.po"), "w", encoding="utf-8") as f:
                 f.write(po_text({"end of input": code}))
         prefix, _ = install_copy(self, tree)
         found = sorted(os.listdir(os.path.join(prefix, "share", "locale")))
-        self.assertEqual(found, ["hu", "qaa", "qab"])
+        self.assertEqual(found, sorted(set(languages()[0]) | {"qaa", "qab"}))
 
     def test_the_template_lists_every_message_and_no_other(self):
         # The build's one xgettext command makes the template afresh; it and
         # po/farthest-pair.pot must hold the same messages, both ways.
         need_program(self, "cmake", "cmake")
         need_program(self, "msgcmp", "gettext")
-        config = os.environ.get("FARTHEST_PAIR_CONFIG")
         r = subprocess.run(["cmake", "--build", BUILD, "--target", "template",
-                            *(["--config", config] if config else [])], capture_output=True, timeout=TIMEOUT)
+                            *(["--config", CONFIG] if CONFIG else [])], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         fresh, kept = os.path.join(BUILD, "farthest-pair.pot"), os.path.join(ROOT, "po", "farthest-pair.pot")
         for a, b in ((fresh, kept), (kept, fresh)):
@@ -1633,7 +1723,7 @@ class Documents(unittest.TestCase):
             text = f.read()
         return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
 
-    def check(self, blocks, cmd=CMD, lang="C"):
+    def check(self, blocks, cmd=CMD, lang="C", language=None):
         """Runs each block's commands in order, in a new folder where both
         ./build/farthest-pair and farthest-pair run the build under test.
         A command starts with "$ ", and its output runs to the next one."""
@@ -1645,7 +1735,7 @@ class Documents(unittest.TestCase):
                 with open(path, "w", encoding="utf-8") as f:
                     f.write("#!/bin/sh\nexec " + shlex.join(cmd) + ' "$@"\n')
                 os.chmod(path, 0o755)
-            env = dict(locale_env(lang), PATH=bindir + os.pathsep + os.environ["PATH"])
+            env = dict(locale_env(lang, language), PATH=bindir + os.pathsep + os.environ["PATH"])
             commands = examples(blocks, "$ ")
             for command, shown in commands:
                 with self.subTest(command):
@@ -1664,13 +1754,17 @@ class Documents(unittest.TestCase):
         not_under_wine(self, "the page shows what a Unix build prints")
         self.check(page_blocks(self, os.path.join(ROOT, "doc", "farthest-pair.1")))
 
-    def test_hungarian_manual_page(self):
+    def test_each_translated_manual_page(self):
+        # Under its language, through LANGUAGE, as the page's own examples
+        # show it.
         not_under_wine(self, "the page shows what a Unix build prints")
-        need_hungarian(self)
-        need_hungarian_page(self)
+        need_locales(self)
         prefix = stage_prefix(self)
-        page = os.path.join(prefix, "share", "man", "hu", "man1", "farthest-pair.1")
-        self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], HU)
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                page = os.path.join(prefix, "share", "man", lang, "man1", "farthest-pair.1")
+                self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
+                           "C.UTF-8", lang)
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
@@ -1729,35 +1823,42 @@ class Install(unittest.TestCase):
                                                "FARTHEST-PAIR(1)"])
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
-    def test_installed_program_speaks_hungarian(self):
-        need_hungarian(self)
+    def test_installed_program_and_pages_speak_each_language(self):
+        need_locales(self)
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
-        r = run(b"1 x", exe=exe, env=locale_env(HU))
-        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, nan_hu(b"x")))
-        need_hungarian_page(self)
-        rendered = render(self, os.path.join(self.prefix, "share", "man", "hu", "man1", "farthest-pair.1"), HU)
-        self.assertIn("LEÍRÁS", rendered)
-        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
+        for lang in catalogued():
+            with self.subTest(lang):
+                r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
+                want = messages(self, lang).get("not an integer: '%s'", "not an integer: '%s'")
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                heading = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))["DESCRIPTION"]
+                rendered = render(self, os.path.join(self.prefix, "share", "man", lang, "man1", "farthest-pair.1"),
+                                  "C.UTF-8")
+                self.assertIn(heading, rendered)
+                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
     def test_the_version_is_written_once(self):
         # A copy whose project() names another version, and nothing else
         # changed, builds a program and pages that say it, in English and in
-        # Hungarian.
+        # each language.
         native_only(self, "the copy builds for this machine")
-        need_hungarian_page(self)
+        pages = made_pages(self)
         tree = tree_copy(self)
         path = os.path.join(tree, "CMakeLists.txt")
         with open(path, encoding="utf-8") as f:
             text = f.read()
+        bumped = VERSION + ".1"
         with open(path, "w", encoding="utf-8") as f:
-            f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>9.8.7", text, count=1))
+            f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>" + bumped, text, count=1))
         prefix, _ = install_copy(self, tree)
         r = run(b"", args=["--version"], exe=os.path.join(prefix, "bin", "farthest-pair"))
-        self.assertEqual((r.stdout, r.returncode), (b"farthest-pair 9.8.7\n", 0))
-        for lang, folder in (("C", "man1"), (HU, os.path.join("hu", "man1"))):
-            with self.subTest(lang):
+        self.assertEqual((r.stdout, r.returncode), (f"farthest-pair {bumped}\n".encode(), 0))
+        for lang, folder in [("C", "man1")] + [("C.UTF-8", os.path.join(lang, "man1")) for lang in pages]:
+            with self.subTest(folder):
                 rendered = render(self, os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
-                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", "9.8.7"])
+                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", bumped])
 
     def test_installed_program_needs_no_library_but_the_c_library(self):
         # Loading libstdc++ would cost a dialogue ten times its instructions.
@@ -1771,7 +1872,7 @@ class Install(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         needed = re.findall(rb"\(NEEDED\)\s+Shared library: \[(\S+)\]", r.stdout)
         others = [n.decode() for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
-        asserting = re.search(r"-D_GLIBCXX_ASSERTIONS\b", os.environ.get("FARTHEST_PAIR_CXX_FLAGS", ""))
+        asserting = re.search(r"-D_GLIBCXX_ASSERTIONS\b", FACTS.get("cxx_flags", ""))
         # Name what pulled each library in: the symbols it is to give.
         wanted = sorted({m.decode() for m in re.findall(rb" UND (\S+@(?:GLIBCXX|CXXABI)\S*)", r.stdout)})
         self.assertEqual(others, ["libstdc++.so.6"] if asserting else [], "they give: " + " ".join(wanted))
@@ -1791,8 +1892,7 @@ class Suite(unittest.TestCase):
 
     def test_ctest_runs_every_group(self):
         need_program(self, "ctest", "cmake")
-        config = os.environ.get("FARTHEST_PAIR_CONFIG")
-        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", config] if config else [])],
+        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
                            capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         names = set(re.findall(r'"name"\s*:\s*"([^"]+)"', r.stdout.decode()))
@@ -1845,8 +1945,12 @@ def groups():
 
 
 def record_skips(result):
-    """Rewrites the file $SKIPS with this run's skips, one a line."""
+    """Rewrites the file $SKIPS, or skips/GROUP in the build folder for a run
+    of one whole group, with this run's skips, one a line."""
     path = os.environ.get("SKIPS")
+    groups_run = [arg for arg in sys.argv[1:] if not arg.startswith("-")]
+    if not path and len(groups_run) == 1 and "." not in groups_run[0]:
+        path = os.path.join(BUILD, "skips", groups_run[0])
     if not path:
         return
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -1860,6 +1964,10 @@ if __name__ == "__main__":
         for group, staged in groups():
             print(group + (" staged" if staged else ""))
         sys.exit(0)
+    if not FACTS:
+        sys.exit(f"test_cli.py: {facts_file()} is missing: configure a build there, or name the build's folder "
+                 "with FARTHEST_PAIR_BUILD=DIR and, for a multi-configuration generator, its configuration with "
+                 "FARTHEST_PAIR_CONFIG=CONFIG")
     result = unittest.main(verbosity=2, exit=False).result
     record_skips(result)
     # 77 tells CTest that the group was skipped whole, so its summary says so.
