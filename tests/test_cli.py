@@ -604,7 +604,9 @@ class Search(unittest.TestCase):
         # a tie broken the wrong way. Traces come from the exact model.
         a, b = 3 * 2**29, 2**29  # differences 3 * 2^30 and 2^30
         big = [(-a, -a), (a, a)]  # 2^64 + 2^61 apart
-        below, above = (2**32 - 1) ** 2 + 92681**2, (2**32 - 1) ** 2 + 92682**2
+        # (2^32 - 1)^2 + 92681^2 falls just below 2^64, and with 92682 just
+        # above it.
+        above = (2**32 - 1) ** 2 + 92682**2
         cases = [
             ("the largest distance on both diagonals",
              [(LOW, LOW), (HIGH, HIGH), (LOW, HIGH), (HIGH, LOW), (0, 0)], (0, 1), 2 * (2**32 - 1) ** 2),
@@ -616,7 +618,6 @@ class Search(unittest.TestCase):
             ("just below and just above 2^64",
              [(LOW, 0), (HIGH, 92681), (LOW, 0), (HIGH, 92682), (0, 0)], (0, 3), above),
         ]
-        self.assertEqual((below, above), (2**64 - 166830, 2**64 + 18533))
         for name, points, pair, largest in cases:
             with self.subTest(name):
                 traces, model_pair = exact(points)
@@ -1779,6 +1780,87 @@ class Documents(unittest.TestCase):
         self.assertIn("“távolság”", text)
         self.assertNotRegex(text, "[´'`]vols|t[´'`]v")
 
+    def terminal_dialogue(self, values):
+        """What a terminal shows of a dialogue in which each value is typed
+        after its prompt, then Enter: on a pseudo-terminal that echoes, or,
+        under Wine, which has none, the output of a live pipe with each value
+        echoed after its prompt, as a console does."""
+        if WINDOWS:
+            r = run(b"".join(v + b"\n" for v in values))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            shown, at = r.stdout.replace(b"\r\n", b"\n"), 0
+            for prompt, value in zip(PROMPTS, values):
+                at = shown.index(prompt, at) + len(prompt)
+                shown = shown[:at] + value + b"\n" + shown[at:]
+            return shown
+        master, slave = pty.openpty()
+        p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=slave)
+        os.close(slave)
+        shown = b""
+        try:
+            for prompt, value in zip(PROMPTS, values):
+                while not shown.endswith(prompt):
+                    if not select.select([master], [], [], 10)[0]:
+                        self.fail(f"no prompt {prompt!r} after {shown!r}")
+                    shown += os.read(master, 4096)
+                os.write(master, value + b"\n")
+            self.assertEqual(p.wait(timeout=TIMEOUT), 0)
+            while select.select([master], [], [], 0.2)[0]:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the program's side has closed
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            p.kill()
+            p.wait()
+            os.close(master)
+        return shown.replace(b"\r\n", b"\n")
+
+    def check_transcripts(self, blocks):
+        """Each block that shows a terminal dialogue, one value a line from
+        its first prompt on, is what a terminal shows of it."""
+        transcripts = [b for b in blocks if b and b[0].startswith(PROMPTS[0].decode())]
+        self.assertGreater(len(transcripts), 0, "no terminal dialogue found")
+        for block in transcripts:
+            values = [line.split(":", 1)[1].encode() for line in block[:len(PROMPTS)]]
+            with self.subTest(values=values):
+                self.assertEqual(self.terminal_dialogue(values).decode(), "\n".join(block) + "\n")
+
+    def test_readme_terminal_dialogue(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        self.check_transcripts([b.split("\n")[:-1] for b in re.findall(r"^```text\n(.*?)^```$", text, re.M | re.S)])
+
+    def test_windows_readme_terminal_dialogue(self):
+        windows_only(self)
+        with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
+            text = f.read()
+        self.check_transcripts([[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)])
+
+    def test_readme_names_what_the_presets_offer(self):
+        # Each workflow that CI runs is a row of the Development table, each
+        # release architecture a package of the Releases table, and each
+        # toolchain's Debian package is named: a porter's new preset fails
+        # here until the README names it.
+        need_program(self, "cmake", "cmake")
+
+        def offered(what):
+            r = subprocess.run(["cmake", f"-DLIST={what}", "-P", os.path.join(ROOT, "cmake", "presets.cmake")],
+                               capture_output=True, check=True, timeout=TIMEOUT)
+            return r.stdout.decode().splitlines()
+
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        rows = re.findall(r"^\| `cmake --workflow --preset (\S+)`", text, re.M)
+        self.assertEqual(sorted(rows), sorted(line.split("\t")[0] for line in offered("workflows")))
+        debs = re.search(r"^\| `farthest-pair_VERSION_(\w+)\.deb`((?:, `_\w+\.deb`)*) \|", text, re.M)
+        named = [debs.group(1), *re.findall(r"`_(\w+)\.deb`", debs.group(2))]
+        self.assertEqual(sorted(named), sorted(offered("releases")))
+        self.assertEqual([p for p in offered("packages") if f"`{p}`" not in text], [])
+
     def test_windows_readme(self):
         # An example is a block indented by four spaces; a command in it
         # follows the prompt of the zip's folder, and what it prints runs to
@@ -1913,6 +1995,24 @@ class Suite(unittest.TestCase):
                                        capture_output=True, timeout=TIMEOUT)
                     self.assertEqual(r.returncode, status, r.stderr)
                     self.assertIn(said, r.stderr)
+
+    def test_a_group_runs_by_hand_against_any_build(self):
+        # From another folder, with the build named and nothing else set;
+        # a folder that holds no build is named, with what to set.
+        with tempfile.TemporaryDirectory() as elsewhere:
+            env = {k: v for k, v in os.environ.items() if not k.startswith("FARTHEST_PAIR")}
+            env["SKIPS"] = os.path.join(elsewhere, "skips")
+            cases = [("this build", dict(env, FARTHEST_PAIR_BUILD=BUILD, FARTHEST_PAIR_CONFIG=CONFIG), 0, b""),
+                     ("no build", dict(env, FARTHEST_PAIR_BUILD=elsewhere), 1,
+                      os.path.join(elsewhere, "facts").encode() + b" is missing")]
+            for name, run_env, status, said in cases:
+                with self.subTest(name):
+                    r = subprocess.run([sys.executable, os.path.abspath(__file__), "Search"], cwd=elsewhere,
+                                       env=run_env, capture_output=True, timeout=300)
+                    self.assertEqual(r.returncode, status, r.stderr)
+                    self.assertIn(said, r.stderr)
+                    if not status:
+                        self.assertRegex(r.stderr, rb"\nOK\n")
 
     def test_no_bytecode_in_the_tree(self):
         # Importing the script, as a tool may, writes bytecode: git must
