@@ -16,6 +16,7 @@
 // locals and parameters that their own line explains:
 //
 //   Ad          writes to a descriptor; the system's write call
+//   angol       English; a nyelv
 //   Atugor      skips white space
 //   baj         the kind of a read's failure: a hiba
 //   be          standard input, as read so far: an olvaso
@@ -26,30 +27,36 @@
 //   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi; a member of lelet
 //   cel         the kimenet written to
+//   Csuk        closes standard output; the system's close call
 //   db          how many points there are
 //   elojel      the sign that a read consumed, or semmi
+//   Ervenyes    tells whether a catalogue's format is one that Formaz may
+//               fill
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
+//   Formaz      appends what printf makes of a format and one text
 //   Fordit      gives a message in the user's language
 //   FORDITVA    the build has catalogues: the program speaks languages
 //   hatar       past this, a number is out of range whatever follows
+//   helyi       the user's language; a nyelv
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
 //   hibaki      standard error, as written so far: a kimenet
 //   hibakod     the errno of the call that failed
-//   hossz       a length in bytes, such as that of the line being built
+//   Hoz         reads the next block of input
+//   hova        where a call puts what it gives
 //   Idez        appends one byte of input to an idezet, quoted
 //   idezet      what stood where a number should begin, quoted
+//   idezett     how many bytes an idezet holds so far
 //   Indit       readies the descriptors for the dialogue
-//   Indoka      the system's reason for an errno, in English or not
-//   Indok       appends why a read failed to standard error's line
 //   Ir          writes a text to a descriptor, past its line
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of the line being built
 //   Jelzes      begins a diagnostic line on standard error
+//   kapott      what a read gave: a count of bytes, 0 at the end, or -1
 //   Kap         reads from standard input; the system's read call
 //   KATALOGUSOK where the catalogues are installed, which the build defines
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
@@ -57,45 +64,52 @@
 //   ki          standard output, as written so far: a kimenet
 //   kifogyott   input has ended and is never read again
 //   kimenet     a descriptor written to, how its writes went, and its line
-//   Kitolt      appends what printf makes of a format and one text
-//   Kitoltheto  tells whether a format is one that Kitolt may fill
 //   kov         the index of the next byte of the block not yet consumed
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
 //   lelet       what a read found where a number should begin
-//   Lelettel    appends a message with what a read found put in
 //   Lep         consumes the byte that Nez showed
 //   Lezar       closes standard output and keeps what the close reports
 //   lista       the type of the list of points
+//   meret       how many bytes a call of the system is to move
+//   minta       a message's format, as the catalogue gives it
+//   msgid       a message as the source gives it, in English
 //   Nez         shows the next byte without consuming it
 //   ntav        a squared distance, 65 bits
+//   nyelv       the language of a system's reason: helyi or angol
 //   nyelvkesz   the locale has been taken from the environment
-//   Okkal       appends a message with the system's reason put in
 //   Olvas       reads one integer
 //   olvaso      the reader's state
 //   Oszt        divides a squared distance by ten
+//   Panasz      appends why a read failed to standard error's line
+//   Rendszerok  the system's reason for an errno, in a nyelv
 //   semmi       no byte: input has ended or failed
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
-//   sorhossz    how many bytes a line holds
+//   sorban      how many bytes the line being built holds
+//   sorhossz    how many bytes a line holds at most
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
 //   Szam        appends a number in decimal to a line
 //   Szamlal     reads a count of a format, such as its width
 //   szamjegyek  the digit bytes
+//   szoveg      a text handed on; in a toltelek, the text that fills
+//   talalt      what a read found, quoted: an idezet
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a prompt, 'x' or 'y'
 //   Tesz        appends text to a line
-//   Tolt        reads the next block
+//   toltelek    what fills a message: a text, or the reason for an errno
+//   toltes      the text that fills a format
+//   Toltes      gives the text of a toltelek, in a nyelv
+//   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
 //   Vegez       closes standard output, reports a failed write and gives
 //               the exit status
+//   Vegjel      tells whether a byte ends the input where it stands
 //   Visszaad    gives what was read ahead back to a seekable input
 //   Visszaleptet  moves standard input's offset back
-//   Zar         closes standard output; the system's close call
-//   Zaro        tells whether a byte ends the input where it stands
 
 #include <algorithm>
 #include <array>
@@ -114,7 +128,7 @@
 //
 // The reader and the writer reach the descriptors through these alone, and
 // the messages reach their translations through Fordit and the system's
-// reasons through Indoka. Windows' C runtime has the calls under names of
+// reasons through Rendszerok. Windows' C runtime has the calls under names of
 // its own, with an int count, and translates line ends unless told not to.
 // The program writes CR LF there itself, so that every count is exact, and
 // reads binary bytes, so that every offset is: CR is white space anyway.
@@ -125,6 +139,9 @@
 namespace {
 
 const char* Fordit(const char* szoveg);  // below, in this section
+
+// The language that Rendszerok gives a reason in: the user's, or English.
+enum class nyelv { helyi, angol };
 
 }  // namespace
 
@@ -140,27 +157,27 @@ constexpr int kifd = 1;
 constexpr int hibafd = 2;
 constexpr std::string_view sorveg = "\r\n";
 
-bool Zaro(int c)
+bool Vegjel(int c)
 {
     return c == 0x1A;
 }
 
-std::ptrdiff_t Kap(char* hova, std::size_t hossz)
+std::ptrdiff_t Kap(char* hova, std::size_t meret)
 {
-    return _read(befd, hova, static_cast<unsigned int>(std::min<std::size_t>(hossz, INT_MAX)));
+    return _read(befd, hova, static_cast<unsigned int>(std::min<std::size_t>(meret, INT_MAX)));
 }
 
-std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t hossz)
+std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t meret)
 {
-    return _write(fd, szoveg, static_cast<unsigned int>(std::min<std::size_t>(hossz, INT_MAX)));
+    return _write(fd, szoveg, static_cast<unsigned int>(std::min<std::size_t>(meret, INT_MAX)));
 }
 
-void Visszaleptet(std::size_t hossz)
+void Visszaleptet(std::size_t meret)
 {
-    static_cast<void>(_lseeki64(befd, -static_cast<long long>(hossz), SEEK_CUR));
+    static_cast<void>(_lseeki64(befd, -static_cast<long long>(meret), SEEK_CUR));
 }
 
-int Zar()
+int Csuk()
 {
     return _close(kifd);
 }
@@ -197,27 +214,27 @@ constexpr int hibafd = STDERR_FILENO;
 constexpr std::string_view sorveg = "\n";
 
 // Only the end of the input ends it.
-bool Zaro(int /*c*/)
+bool Vegjel(int /*c*/)
 {
     return false;
 }
 
-std::ptrdiff_t Kap(char* hova, std::size_t hossz)
+std::ptrdiff_t Kap(char* hova, std::size_t meret)
 {
-    return read(befd, hova, hossz);
+    return read(befd, hova, meret);
 }
 
-std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t hossz)
+std::ptrdiff_t Ad(int fd, const char* szoveg, std::size_t meret)
 {
-    return write(fd, szoveg, hossz);
+    return write(fd, szoveg, meret);
 }
 
-void Visszaleptet(std::size_t hossz)
+void Visszaleptet(std::size_t meret)
 {
-    static_cast<void>(lseek(befd, -static_cast<off_t>(hossz), SEEK_CUR));
+    static_cast<void>(lseek(befd, -static_cast<off_t>(meret), SEEK_CUR));
 }
 
-int Zar()
+int Csuk()
 {
     return close(kifd);
 }
@@ -252,12 +269,13 @@ const char* Fordit(const char* szoveg)
 }
 
 // The reason in the user's language once Fordit has taken the locale, or
-// the C library's English one for a message that has no translation, so
-// that a line is in one language. The C locale's object is never freed: the
-// run ends soon after.
-const char* Indoka(int hibakod, bool forditott)
+// the C library's English one for a message in English, so that a line is
+// in one language. The C locale's object is never freed: the run ends soon
+// after.
+const char* Rendszerok(int hibakod, nyelv ny)
 {
-    const locale_t angol = forditott ? locale_t{} : newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t angol =
+        ny == nyelv::angol ? newlocale(LC_ALL_MASK, "C", locale_t{}) : locale_t{};
     return angol == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, angol);
 }
 
@@ -277,7 +295,7 @@ const char* Fordit(const char* szoveg)
     return szoveg;
 }
 
-const char* Indoka(int hibakod, bool /*forditott*/)
+const char* Rendszerok(int hibakod, nyelv /*ny*/)
 {
     return std::strerror(hibakod);
 }
@@ -373,7 +391,7 @@ constexpr int semmi = -1;  // below every byte value
 constexpr const char* feher = " \t\n\v\f\r";
 constexpr const char* szamjegyek = "0123456789";
 
-bool Tolt()
+bool Hoz()
 {
     if (be.kifogyott || be.hibakod != 0) {
         return false;
@@ -400,11 +418,11 @@ bool Tolt()
 // it again and the input stays ended.
 int Nez()
 {
-    if (be.kov == be.tele && !Tolt()) {
+    if (be.kov == be.tele && !Hoz()) {
         return semmi;
     }
     const int c = static_cast<unsigned char>(be.blokk[be.kov]);
-    return Zaro(c) ? semmi : c;
+    return Vegjel(c) ? semmi : c;
 }
 
 void Lep()
@@ -422,7 +440,7 @@ void Atugor()
 {
     do {
         be.kov += std::strspn(be.blokk.data() + be.kov, feher);
-    } while (be.kov == be.tele && Tolt());
+    } while (be.kov == be.tele && Hoz());
 }
 
 // Past 2^31 a number is out of range whatever digits follow.
@@ -435,12 +453,12 @@ void Jegyek(std::uint64_t& m)
     do {
         const char* szoveg = be.blokk.data() + be.kov;
         std::size_t k = m == 0 ? std::strspn(szoveg, "0") : 0;
-        const std::size_t hossz = k + std::strspn(szoveg + k, szamjegyek);
-        for (; k < hossz && m <= hatar; ++k) {
+        const std::size_t jegyvege = k + std::strspn(szoveg + k, szamjegyek);
+        for (; k < jegyvege && m <= hatar; ++k) {
             m = m * 10 + static_cast<std::uint64_t>(szoveg[k] - '0');
         }
-        be.kov += hossz;
-    } while (be.kov == be.tele && Tolt());
+        be.kov += jegyvege;
+    } while (be.kov == be.tele && Hoz());
 }
 
 enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
@@ -502,16 +520,17 @@ void Visszaad()
 
 // A descriptor written to, the errno of its first failed write, and the
 // line being built for it. A line is built whole so that it goes out in one
-// write. Its 4096 bytes, what Linux writes to a pipe at once, hold many
-// times the longest line that the program's own texts make; a longer one,
-// which only a catalogue can give, goes out in pieces. The two kimenets are
-// static, so their lines cost nothing to set up.
+// write. Its 4096 bytes, Linux's PIPE_BUF, the most that a write to a pipe
+// delivers whole, hold many times the longest line that the program's own
+// texts make; a longer one, which only a catalogue can give, goes out in
+// pieces. The two kimenets are static, so their lines cost nothing to set
+// up.
 constexpr std::size_t sorhossz = 4096;
 
 struct kimenet {
     int fd;
     int hibakod;
-    std::size_t hossz;
+    std::size_t sorban;
     std::array<char, sorhossz> jel;
 };
 
@@ -542,16 +561,16 @@ void Ir(kimenet& cel, std::string_view szoveg)
 
 void Kuld(kimenet& cel)
 {
-    Ir(cel, std::string_view(cel.jel.data(), cel.hossz));
-    cel.hossz = 0;
+    Ir(cel, std::string_view(cel.jel.data(), cel.sorban));
+    cel.sorban = 0;
 }
 
 void Tesz(kimenet& cel, std::string_view szoveg)
 {
     for (;;) {
-        const std::size_t fer = std::min(szoveg.size(), cel.jel.size() - cel.hossz);
-        std::copy_n(szoveg.data(), fer, cel.jel.data() + cel.hossz);
-        cel.hossz += fer;
+        const std::size_t fer = std::min(szoveg.size(), cel.jel.size() - cel.sorban);
+        std::copy_n(szoveg.data(), fer, cel.jel.data() + cel.sorban);
+        cel.sorban += fer;
         szoveg.remove_prefix(fer);
         if (szoveg.empty()) {
             return;
@@ -582,8 +601,10 @@ bool Szamlal(const char*& p)
 // that one fills a plain string: "%s" or "%1$s", with the flag "-", a width
 // and a precision, each no larger than a line, at most. msgfmt --check
 // lets through conversions that read some other type, such as "%zs", and
-// the C library would then read a wide string from a plain one.
-bool Kitoltheto(const char* minta)
+// the C library would then read a wide string from a plain one. A width
+// may not start with 0, which would be the flag "0": ISO C leaves it
+// undefined with "%s".
+bool Ervenyes(const char* minta)
 {
     int konverziok = 0;
     for (const char* p = minta; *p != '\0'; ++p) {
@@ -600,7 +621,7 @@ bool Kitoltheto(const char* minta)
         while (*p == '-') {
             ++p;
         }
-        if (!Szamlal(p)) {
+        if (*p == '0' || !Szamlal(p)) {
             return false;
         }
         if (*p == '.') {
@@ -618,26 +639,29 @@ bool Kitoltheto(const char* minta)
 }
 
 // Appends what the C library's printf makes of minta, a format whose one
-// conversion takes toltelek, and tells whether it could. It appends nothing
+// conversion takes toltes, and tells whether it could. It appends nothing
 // where it cannot: where minta is no such format, the C library refuses it,
-// or a text longer than a line finds no memory. The program's own English
-// formats always fit a line, so only a translation can fail here.
-bool Kitolt(kimenet& cel, const char* minta, const char* toltelek)
+// which it does only past INT_MAX bytes, or a text longer than a line finds
+// no memory. The program's own English formats always fit a line, so only
+// a translation can fail here.
+bool Formaz(kimenet& cel, const char* minta, const char* toltes)
 {
-    if (!Kitoltheto(minta)) {
+    if (!Ervenyes(minta)) {
         return false;
     }
-    const int hossz = std::snprintf(nullptr, 0, minta, toltelek);
-    if (hossz < 0) {
+    const int teljes = std::snprintf(nullptr, 0, minta, toltes);
+    if (teljes < 0) {
         return false;
     }
-    const std::size_t kell = static_cast<std::size_t>(hossz) + 1;  // and snprintf's NUL
-    if (kell > cel.jel.size() - cel.hossz) {
+    const std::size_t kell = static_cast<std::size_t>(teljes) + 1;  // and snprintf's NUL
+    if (kell > cel.jel.size() - cel.sorban) {
         Kuld(cel);
     }
     if (kell <= cel.jel.size()) {
-        static_cast<void>(std::snprintf(cel.jel.data() + cel.hossz, kell, minta, toltelek));
-        cel.hossz += kell - 1;
+        if (std::snprintf(cel.jel.data() + cel.sorban, kell, minta, toltes) != teljes) {
+            return false;
+        }
+        cel.sorban += kell - 1;
         return true;
     }
     // Longer than a line: the only text the program takes from the heap.
@@ -645,32 +669,36 @@ bool Kitolt(kimenet& cel, const char* minta, const char* toltelek)
     if (hosszu == nullptr) {
         return false;
     }
-    static_cast<void>(std::snprintf(hosszu, kell, minta, toltelek));
-    Tesz(cel, std::string_view(hosszu, kell - 1));
-    std::free(hosszu);
-    return true;
-}
-
-// Appends the message msgid, translated, with the system's reason for
-// hibakod put in. It is translated first: only once Fordit has taken the
-// locale does the C library give the reason in the user's language. A
-// translation that cannot be filled gives way to the English message, with
-// the English reason, as where there is no translation.
-void Okkal(kimenet& cel, const char* msgid, int hibakod)
-{
-    const char* minta = Fordit(msgid);
-    if (minta == msgid || !Kitolt(cel, minta, Indoka(hibakod, true))) {
-        static_cast<void>(Kitolt(cel, msgid, Indoka(hibakod, false)));
+    const bool sikerult = std::snprintf(hosszu, kell, minta, toltes) == teljes;
+    if (sikerult) {
+        Tesz(cel, std::string_view(hosszu, kell - 1));
     }
+    std::free(hosszu);
+    return sikerult;
 }
 
-// Appends the message msgid, translated, with what a read found put in; a
-// translation that cannot be filled gives way to the English message.
-void Lelettel(kimenet& cel, const char* msgid, const char* talalt)
+// What fills a message's one conversion: a text, or, where szoveg is null,
+// the system's reason for hibakod, in the language of the message.
+struct toltelek {
+    const char* szoveg;
+    int hibakod;
+};
+
+const char* Toltes(const toltelek& t, nyelv ny)
+{
+    return t.szoveg != nullptr ? t.szoveg : Rendszerok(t.hibakod, ny);
+}
+
+// Appends the message msgid, translated, and filled with t. It is
+// translated first: only once Fordit has taken the locale does the C
+// library give the reason in the user's language. A translation that cannot
+// be filled gives way to the English message, filled in English, as where
+// there is no translation.
+void Uzen(kimenet& cel, const char* msgid, const toltelek& t)
 {
     const char* minta = Fordit(msgid);
-    if (minta == msgid || !Kitolt(cel, minta, talalt)) {
-        static_cast<void>(Kitolt(cel, msgid, talalt));
+    if (minta == msgid || !Formaz(cel, minta, Toltes(t, nyelv::helyi))) {
+        static_cast<void>(Formaz(cel, msgid, Toltes(t, nyelv::angol)));
     }
 }
 
@@ -727,7 +755,7 @@ void Jelzes()
 // again: the number may already name another file.
 void Lezar()
 {
-    if (Zar() != 0 && errno != EINTR && ki.hibakod == 0) {
+    if (Csuk() != 0 && errno != EINTR && ki.hibakod == 0) {
         ki.hibakod = errno;
     }
 }
@@ -743,7 +771,7 @@ int Vegez()
     Jelzes();
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device".
-    Okkal(hibaki, "write error: %s", ki.hibakod);
+    Uzen(hibaki, "write error: %s", toltelek{.szoveg = nullptr, .hibakod = ki.hibakod});
     Befejez(hibaki);
     return 1;
 }
@@ -763,25 +791,25 @@ using idezet = std::array<char, 9>;
 
 // Printable ASCII stands as it is; the quote and the backslash, which would
 // make the quoting ambiguous, and every other byte stand as \xHH.
-void Idez(idezet& hova, std::size_t& hossz, int c)
+void Idez(idezet& hova, std::size_t& idezett, int c)
 {
     if (c == semmi) {
         return;
     }
     const auto bajt = static_cast<std::size_t>(c);
     if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
-        hova[hossz++] = static_cast<char>(bajt);
+        hova[idezett++] = static_cast<char>(bajt);
         return;
     }
     constexpr std::string_view hexa = "0123456789abcdef";
     for (const char jegy : {'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]}) {
-        hova[hossz++] = jegy;
+        hova[idezett++] = jegy;
     }
 }
 
 // Each reason follows the prompt that failed, as in "3.pont y: end of
 // input".
-void Indok(hiba baj, const lelet& l)
+void Panasz(hiba baj, const lelet& l)
 {
     switch (baj) {
     case hiba::vege:
@@ -789,14 +817,14 @@ void Indok(hiba baj, const lelet& l)
         break;
     case hiba::nemszam: {
         idezet talalt{};
-        std::size_t hossz = 0;
-        Idez(talalt, hossz, l.elojel);
-        Idez(talalt, hossz, l.c);
+        std::size_t idezett = 0;
+        Idez(talalt, idezett, l.elojel);
+        Idez(talalt, idezett, l.c);
         // TRANSLATORS: %s is what stood where the number should begin: the
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose.
-        Lelettel(hibaki, "not an integer: '%s'", talalt.data());
+        Uzen(hibaki, "not an integer: '%s'", toltelek{.szoveg = talalt.data(), .hibakod = 0});
         break;
     }
     case hiba::tartomany:
@@ -804,7 +832,7 @@ void Indok(hiba baj, const lelet& l)
         break;
     case hiba::rendszer:
         // TRANSLATORS: %s is the system's reason, such as "Is a directory".
-        Okkal(hibaki, "read error: %s", be.hibakod);
+        Uzen(hibaki, "read error: %s", toltelek{.szoveg = nullptr, .hibakod = be.hibakod});
         break;
     case hiba::nincs:
         break;
@@ -830,7 +858,7 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
     Jelzes();
     Kerdes(hibaki, i, tengely);
     Tesz(hibaki, " ");
-    Indok(baj, l);
+    Panasz(baj, l);
     Befejez(hibaki);
     return false;
 }

@@ -1,12 +1,15 @@
 // Fault injection for the tests, preloaded into the program under test with
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
 // CALL:N:WHAT: the Nth read(2) of standard input (CALL "read"), write(2) to
-// standard output ("write"), write(2) to standard error ("error") or close(2)
-// of standard output ("close"), counted from 1, fails with WHAT, one of
-// EINTR, EIO, EPERM, ESRCH and EDQUOT; with WHAT "short" a write takes only
+// standard output ("write"), write(2) to standard error ("error"), close(2)
+// of standard output ("close"), malloc(3) of more than 4096 bytes, which
+// only a message longer than a line asks for ("malloc"), or snprintf(3)
+// ("snprintf"), counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
+// ESRCH, EDQUOT, ENOMEM and EOVERFLOW; with WHAT "short" a write takes only
 // half of what it was asked to, and stops the process as below where that
 // is one byte, and with WHAT "zero" it takes nothing and returns 0. A close
-// that fails closes the descriptor all the same, as Linux's does.
+// that fails closes the descriptor all the same, as Linux's does; a malloc
+// that fails returns a null pointer, and an snprintf -1.
 //
 // A test passes only if its faults happened, so every planned fault must
 // fire: one that has not by the time the process exits, however it exits,
@@ -16,9 +19,10 @@
 // does not know, stops the process before main with status 99.
 //
 // A program must not read or write again after a failure other than EINTR,
-// nor write again after a write that took nothing, nor use standard output
-// in any way once it has closed it, so any such call is reported on standard
-// error, and the process exits with status 99.
+// nor write again after a write that took nothing, nor write to or close
+// standard output once it has closed it, so any such call is reported on
+// standard error, and the process exits with status 99. It may call malloc
+// and snprintf again after they failed.
 //
 // Each refusal is one line on standard error, "faults: " and why.
 
@@ -28,6 +32,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdarg>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -38,6 +43,8 @@ using read_fn = ssize_t (*)(int, void*, size_t);
 using write_fn = ssize_t (*)(int, const void*, size_t);
 using close_fn = int (*)(int);
 using exit_fn = void (*)(int);
+using vsnprintf_fn = int (*)(char*, size_t, const char*, va_list);
+using vsnprintf_chk_fn = int (*)(char*, size_t, int, size_t, const char*, va_list);
 
 template <typename Fn> Fn real(const char* name)
 {
@@ -85,17 +92,23 @@ struct fault {
     bool fired = false;
 };
 
-constexpr std::array<std::string_view, 4> calls{"read", "write", "error", "close"};
-constexpr std::array<std::pair<std::string_view, int>, 7> whats{{{"EINTR", EINTR},
+constexpr std::array<std::string_view, 6> calls{"read",  "write",  "error",
+                                                "close", "malloc", "snprintf"};
+constexpr std::array<std::pair<std::string_view, int>, 9> whats{{{"EINTR", EINTR},
                                                                  {"EIO", EIO},
                                                                  {"EPERM", EPERM},
                                                                  {"ESRCH", ESRCH},
                                                                  {"EDQUOT", EDQUOT},
+                                                                 {"ENOMEM", ENOMEM},
+                                                                 {"EOVERFLOW", EOVERFLOW},
                                                                  {"short", short_write},
                                                                  {"zero", zero_write}}};
 
 std::array<fault, 16> plan;
 std::size_t planned = 0;
+// The plan is read: calls from here on are counted. The C++ library that
+// this one loads takes memory of its own before.
+bool ready = false;
 
 fault parse(std::string_view item)
 {
@@ -116,7 +129,7 @@ fault parse(std::string_view item)
         known_call = known_call || call == f.call;
     }
     if (!known_call) {
-        refuse(f.item, ": no such call; known are read, write, error and close");
+        refuse(f.item, ": no such call; known are read, write, error, close, malloc and snprintf");
     }
     const std::string_view count = item.substr(c1 + 1, c2 - c1 - 1);
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), f.at);
@@ -130,8 +143,8 @@ fault parse(std::string_view item)
         }
     }
     if (f.what == 0) {
-        refuse(f.item,
-               ": no such error; known are EINTR, EIO, EPERM, ESRCH, EDQUOT, short and zero");
+        refuse(f.item, ": no such error; known are EINTR, EIO, EPERM, ESRCH, EDQUOT, ENOMEM, "
+                       "EOVERFLOW, short and zero");
     }
     if (f.what < 0 && f.call != "write" && f.call != "error") {
         refuse(f.item, ": only a write can be short or take nothing");
@@ -170,6 +183,7 @@ struct loader {
             plan[planned++] = parse(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
         }
+        ready = true;
     }
     loader(const loader&) = delete;
     loader& operator=(const loader&) = delete;
@@ -190,10 +204,13 @@ counter reads;
 counter writes;
 counter errors;
 counter closes;
+counter mallocs;
+counter snprintfs;
 
 // Counts a call and returns its planned fault, or 0 for none. A call after
-// a failure that forbids a retry stops the process.
-int next_fault(counter& c, std::string_view call)
+// a failure that forbids a retry stops the process; retry says whether a
+// failure of this call allows one.
+int next_fault(counter& c, std::string_view call, bool retry = false)
 {
     if (c.failed_with != 0) {
         refuse(call, " after a failure that forbids a retry");
@@ -206,7 +223,7 @@ int next_fault(counter& c, std::string_view call)
             what = plan[k].what;
         }
     }
-    if ((what > 0 && what != EINTR) || what == zero_write) {
+    if (!retry && ((what > 0 && what != EINTR) || what == zero_write)) {
         c.failed_with = what;
     }
     return what;
@@ -279,4 +296,48 @@ extern "C" void _exit(int status)
     check_fired();
     real<exit_fn>("_exit")(status);
     std::abort();  // not reached
+}
+
+// The C library's own allocator, which dlsym would call malloc to reach.
+extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identifier)
+
+extern "C" void* malloc(size_t size) noexcept
+{
+    if (ready && size > 4096) {
+        if (const int fault = next_fault(mallocs, "malloc", true); fault > 0) {
+            errno = fault;
+            return nullptr;
+        }
+    }
+    return __libc_malloc(size);
+}
+
+// Both forms, since a build with _FORTIFY_SOURCE calls the checking one.
+extern "C" int snprintf(char* s, size_t n, const char* format, ...)
+{
+    static const auto vsnprintf_ = real<vsnprintf_fn>("vsnprintf");
+    if (const int fault = next_fault(snprintfs, "snprintf", true); fault > 0) {
+        errno = fault;
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    const int made = vsnprintf_(s, n, format, args);
+    va_end(args);
+    return made;
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" int __snprintf_chk(char* s, size_t n, int flag, size_t slen, const char* format, ...)
+{
+    static const auto vsnprintf_chk_ = real<vsnprintf_chk_fn>("__vsnprintf_chk");
+    if (const int fault = next_fault(snprintfs, "snprintf", true); fault > 0) {
+        errno = fault;
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    const int made = vsnprintf_chk_(s, n, flag, slen, format, args);
+    va_end(args);
+    return made;
 }

@@ -400,16 +400,22 @@ def po_text(translations):
     return "\n".join(entries)
 
 
-def install_catalogue(test, code, translations):
-    """Makes a catalogue of translations, {msgid: msgstr}, with msgfmt --check,
-    and installs it in the staged prefix as the language code, which
-    LANGUAGE then picks; the test removes it."""
+def install_catalogue(test, code, translations, checked=True):
+    """Makes a catalogue of translations, {msgid: msgstr}, with msgfmt, which
+    checks the formats where checked, and installs it in the staged prefix as
+    the language code, which LANGUAGE then picks; the test removes it."""
     need_program(test, "msgfmt", "gettext")
     folder = os.path.join(stage_prefix(test), "share", "locale", code, "LC_MESSAGES")
     os.makedirs(folder)
     test.addCleanup(shutil.rmtree, os.path.dirname(folder))
-    subprocess.run(["msgfmt", "--check", "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
+    subprocess.run(["msgfmt", *(["--check"] if checked else []), "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
                    input=po_text(translations).encode(), check=True, timeout=TIMEOUT)
+
+
+def reserved_code(number):
+    """The language code number of those that ISO 639 keeps for local use,
+    qaa to qtz, which no catalogue of the tree may take."""
+    return "q" + "abcdefghijklmnopqrst"[number // 26] + "abcdefghijklmnopqrstuvwxyz"[number % 26]
 
 
 def catalogue(test, path):
@@ -1506,6 +1512,8 @@ class Languages(unittest.TestCase):
             ("a width and a flag", "read error: %s", "olvasási hiba: %-16.2s|", "/", [],
              [line("olvasási hiba: Is              |".encode())]),
             ("a size_t conversion, %zs", "write error: %s", "írási hiba: %zs", b"", ["--version"], english_full),
+            ("a size_t conversion for what was found", "not an integer: '%s'", "nem egész: %zs", b"x", [],
+             [line(b"not an integer: 'x'")]),
             ("a numbered %zs", "write error: %s", "írási hiba: %1$zs", b"", ["--version"], english_full),
             ("a width as long as a line", "read error: %s", "%4096s", "/", [],
              [prefix, b" " * (4096 - 14) + b"Is a directory", b"\n"]),
@@ -1514,17 +1522,58 @@ class Languages(unittest.TestCase):
             ("a width near INT_MAX", "read error: %s", "olvasási hiba: %2147483647s", "/", [], english_dir),
             ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
         ]
-        for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):
+        # The same, where the C library fails the program: a long message's
+        # memory, or printf's measure or fill, through the fault library.
+        # Each gives way to the English line.
+        faulted = [
+            ("a long message finds no memory", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [], "malloc:1:ENOMEM",
+             [prefix, b"not an integer: 'x'\n"]),
+            ("a long reason finds no memory", "read error: %s", "v" * 4999 + "%s", "/", [], "malloc:1:ENOMEM",
+             [prefix, b"read error: Is a directory\n"]),
+            ("printf refuses to measure", "not an integer: '%s'", "nem egész: „%s”", b"x", [], "snprintf:1:EOVERFLOW",
+             [line(b"not an integer: 'x'")]),
+            ("printf refuses to fill a line", "read error: %s", "olvasási hiba: %s", "/", [], "snprintf:2:EOVERFLOW",
+             english_dir),
+            ("printf refuses to fill a long message", "read error: %s", "v" * 4999 + "%s", "/", [],
+             "snprintf:2:EOVERFLOW", [prefix, b"read error: Is a directory\n"]),
+        ]
+        for number, (name, msgid, msgstr, stdin, args, faults, writes) in enumerate(
+                [(*case[:5], None, case[5]) for case in cases] + faulted):
             with self.subTest(name):
-                language = "qa" + "abcdefghijklmnopqrstuvwxyz"[number]
-                install_catalogue(self, language, {msgid: msgstr})
+                env = dict(locale_env("C.UTF-8"), LANGUAGE=reserved_code(number))
+                if faults:
+                    if not FACTS.get("faults") or EMULATOR:
+                        skip(self, "not under an emulator or Wine: the fault library cannot be preloaded there")
+                    env.update(LD_PRELOAD=FACTS["faults"], FAULTS=faults)
+                install_catalogue(self, reserved_code(number), {msgid: msgstr})
                 kw = {}
                 if args:
                     kw["stdout"] = open("/dev/full", "wb")
                     self.addCleanup(kw["stdout"].close)
-                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe,
-                                env=dict(locale_env("C.UTF-8"), LANGUAGE=language), **kw)
+                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe, env=env, **kw)
                 self.assertEqual((r.stderr, r.returncode), (writes, 1))
+
+    def test_formats_that_a_translator_may_write(self):
+        # One table of the formats that a translation of "read error: %s"
+        # may have: each that the program fills, with one plain string, no
+        # flag but "-", and a width and precision no larger than a line,
+        # gives its line; each other gives the English line, with the
+        # English reason. msgfmt makes each catalogue unchecked, as a
+        # careless translator's may be.
+        need_locales(self)
+        accepted = ["h: %s", "h: %1$s", "h: %-20s|", "h: %--20s|", "h: %.2s", "h: %.s|", "h: %1s", "h: %1$-20.2s|",
+                    "h: %4096s", "h: %.4096s", "100%% h: %s", "h: %s %%", "%s"]
+        refused = ["h: %4097s", "h: %.4097s", "h: %18446744073709551617s", "h: %.18446744073709551617s",
+                   "h: %05s", "h: %-05s", "h: %1$05s", "h: %0$s", "h: %2$s", "h: %z$s", "h: %1$", "h: %zs",
+                   "h: %1$zs", "h: %ls", "h: %1 s", "h: % s", "h: %+s", "h: %#s", "h: %*s", "h: %.*s", "h: %d",
+                   "h: %m", "h: %", "h: %s 100%", "h", "h: %%", "h: %1$s %1$s", "h: %s %s", "h: %S"]
+        reason = "Is a directory"
+        cases = [(f, c_format(f, reason)) for f in accepted] + [(f, "read error: " + reason) for f in refused]
+        for number, (msgstr, shown) in enumerate(cases):
+            with self.subTest(msgstr):
+                install_catalogue(self, reserved_code(number), {"read error: %s": msgstr}, checked=False)
+                r = self.run_case("/", None, locale_env("C.UTF-8", reserved_code(number)))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, shown))
 
     def test_a_long_help_line(self):
         # A --help line longer than a line goes out in pieces of 4096 bytes.
