@@ -5,9 +5,13 @@ option(FARTHEST_PAIR_DEBIAN_PACKAGE "Set up CPack to make a Debian package, as t
 if(FARTHEST_PAIR_DEBIAN_PACKAGE)
   include(${CMAKE_SOURCE_DIR}/release/package.cmake)
 else()
+  set(preset deb-ARCH)
+  if(debian_arch)
+    set(preset deb-${debian_arch})
+  endif()
   file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake "message(FATAL_ERROR \"farthest-pair: this build makes no \
-packages. From the clone's root, cmake --workflow --preset deb-ARCH makes the one for ARCH (cmake \
---list-presets=package lists them), and bash release/run makes a whole release.\")\n")
+packages. From the clone's root, cmake --workflow --preset ${preset} configures, builds and packages one, \
+and its last step, cpack --preset ${preset}, packages it again.\")\n")
 endif()
 
 # What the Windows zip holds beside the program: its README, which names the

@@ -4,6 +4,6 @@
 file(READ ${IN} text)
 string(REGEX REPLACE "\n\\.Os farthest-pair\n" "\n.Os farthest-pair ${VERSION}\n" stamped "${text}")
 if(stamped STREQUAL text)
-  message(FATAL_ERROR "stamp.cmake: ${IN} has no line \".Os farthest-pair\"")
+  message(FATAL_ERROR "stamp-page.cmake: ${IN} has no line \".Os farthest-pair\"")
 endif()
 file(WRITE ${OUT} "${stamped}")

@@ -298,7 +298,11 @@ extern "C" void _exit(int status)
     std::abort();  // not reached
 }
 
-// The C library's own allocator, which dlsym would call malloc to reach.
+// The allocator that this one stands in front of: a sanitizer's, where the
+// program has one, whose free then takes back what it gave, or else the C
+// library's. Both are bound as the library loads: a lookup through dlsym
+// would take memory itself, while a sanitizer is still starting.
+extern "C" void* __interceptor_malloc(size_t size) __attribute__((weak));  // NOLINT
 extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identifier)
 
 extern "C" void* malloc(size_t size) noexcept
@@ -309,7 +313,7 @@ extern "C" void* malloc(size_t size) noexcept
             return nullptr;
         }
     }
-    return __libc_malloc(size);
+    return __interceptor_malloc != nullptr ? __interceptor_malloc(size) : __libc_malloc(size);
 }
 
 // Both forms, since a build with _FORTIFY_SOURCE calls the checking one.

@@ -1587,6 +1587,25 @@ class Languages(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode),
                          ([*(l + b"\n" for l in Options.HELP.splitlines()[:-1]), last[:4096], last[4096:]], b"", 0))
 
+    def test_whatis_shows_each_name_line_whole_at_80_columns(self):
+        # man-db cuts whatis's line at the terminal's width, counted in
+        # bytes: the translated NAME line must fit whole.
+        need_locales(self)
+        for program, package in (("mandb", "man-db"), ("whatis", "man-db")):
+            need_program(self, program, package)
+        name_line = page_name_line()
+        for lang in made_pages(self):
+            with self.subTest(lang), tempfile.TemporaryDirectory() as tree:
+                os.makedirs(os.path.join(tree, "man1"))
+                shutil.copy(os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1"),
+                            os.path.join(tree, "man1"))
+                subprocess.run(["mandb", "-q", tree], capture_output=True, check=True, timeout=TIMEOUT)
+                r = subprocess.run(["whatis", "-M", tree, "farthest-pair"], capture_output=True, timeout=TIMEOUT,
+                                   env=dict(locale_env("C.UTF-8"), COLUMNS="80"))
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertRegex(r.stdout.decode(), r"^farthest-pair \(1\) +- " + re.escape(translated) + "\n$")
+
     def test_whatis_reads_each_translated_page(self):
         need_locales(self)
         need_program(self, "lexgrog", "man-db")
@@ -1629,6 +1648,19 @@ class Translations(unittest.TestCase):
                 with self.subTest(lang=lang, msgid=msgid[:20]):
                     text = translated.get(msgid, msgid)
                     self.assertEqual([l for l in text.splitlines() if width(l) > 79], [])
+
+    def test_diagnostics_fit_80_columns_in_every_language(self):
+        # After the program's name and the longest prompt, as each catalogue
+        # gives them; the text that fills a conversion is the system's or
+        # the input's, and is not counted.
+        widest = "farthest-pair: " + max((p.decode() for p in PROMPTS), key=len) + " "
+        diagnostics = ["end of input", "not an integer: '%s'", RANGE, "read error: %s"]
+        for lang in [None, *languages()[0]]:
+            translated = messages(self, lang) if lang else {}
+            for msgid in diagnostics:
+                with self.subTest(lang=lang, msgid=msgid):
+                    line = widest + re.sub(r"%(1\$)?s", "", translated.get(msgid, msgid))
+                    self.assertLessEqual(len(line), 80, line)
 
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
@@ -1815,6 +1847,41 @@ class Documents(unittest.TestCase):
                 page = os.path.join(prefix, "share", "man", lang, "man1", "farthest-pair.1")
                 self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
                            "C.UTF-8", lang)
+
+    def test_each_translated_page_is_in_its_language_from_header_to_footer(self):
+        # As man shows it: each section heading, the volume in the header and
+        # the date in the footer as the page's catalogue translates them.
+        need_locales(self)
+        english = render(self, os.path.join(ROOT, "doc", "farthest-pair.1"), "C.UTF-8")
+        headings = [line for line in english[1:-1] if re.fullmatch(r"[A-Z][A-Z ]+", line)]
+        with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+            source = f.read()
+        date = re.search(r"^\.Dd (.*)$", source, re.M).group(1)
+        volume = re.search(r"^\.ds doc-volume-ds-1 (.*)$", source, re.M).group(1)
+        self.assertIn(volume, english[0])
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))
+                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                rendered = render(self, page, "C.UTF-8")
+                self.assertEqual([line for line in rendered[1:-1] if line and not line[0].isspace()],
+                                 [translated.get(h, h) for h in headings])
+                self.assertIn(translated.get(volume, volume), rendered[0])
+                self.assertIn(translated.get(date, date), rendered[-1])
+
+    def test_key_names_stay_whole_at_every_width(self):
+        # man breaks a line after a hyphen unless told not to: no line may
+        # end in the middle of Ctrl-Z, Ctrl-D or Ctrl-C.
+        need_locales(self)
+        pages = [os.path.join(ROOT, "doc", "farthest-pair.1")]
+        pages += [os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                  for lang in made_pages(self)]
+        for page in pages:
+            for width in range(60, 101):
+                with self.subTest(page=page, width=width):
+                    rendered = render(self, page, "C.UTF-8", str(width))
+                    self.assertEqual([line for line in rendered if re.search(r"Ctrl[-‐]$", line)], [])
+                    self.assertTrue(any("Ctrl-" in line for line in rendered))
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
