@@ -1,5 +1,5 @@
 # The tests: the fault library, the staged install, Wine's server, the
-# coverage report, and one CTest entry per group of tests/test_cli.py.
+# coverage report, and one CTest entry per group of tests/test_*.py.
 enable_testing()
 # The prefix that CTest's set-up `stage` installs a copy into.
 set(stage ${CMAKE_BINARY_DIR}/stage)
@@ -72,14 +72,16 @@ add_test(NAME stage COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DBUIL
 set_tests_properties(stage PROPERTIES FIXTURES_SETUP stage FIXTURES_REQUIRED coverage TIMEOUT 300)
 
 # One CTest entry per group, so that a failure names its group: each test
-# class of the script, as unittest's loader finds them. A group that tests
-# an installed program says so, and needs the staged install.
-set(test_script ${CMAKE_SOURCE_DIR}/tests/test_cli.py)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${test_script})
+# class of the files tests/test_*.py, as unittest's loader finds them. A
+# group that tests an installed program says so, and needs the staged
+# install.
+set(test_script ${CMAKE_SOURCE_DIR}/tests/run.py)
+file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${test_files})
 execute_process(COMMAND ${Python3_EXECUTABLE} ${test_script} --groups
   OUTPUT_VARIABLE groups RESULT_VARIABLE listing_failed)
 if(listing_failed)
-  message(FATAL_ERROR "tests/test_cli.py --groups failed")
+  message(FATAL_ERROR "tests/run.py --groups failed")
 endif()
 string(REPLACE "\n" ";" groups "${groups}")
 foreach(line IN LISTS groups)

@@ -1,0 +1,410 @@
+"""What every test file of the black-box tests of farthest-pair shares: the
+build under test and its facts, skips, runs of the program and what they
+are to give, the languages, copies of the tree, and the runner, which
+tests/run.py starts.
+
+The build under test is the folder $FARTHEST_PAIR_BUILD, or else build/ in
+the clone that holds this folder, and its configuration $FARTHEST_PAIR_CONFIG,
+where the generator has several; CTest sets both. Everything else comes from
+the file `facts` that its configure step writes (`facts-CONFIG` for a
+multi-configuration generator): the program, the fault library, the staged
+prefix, the languages, what the target is and the emulator that runs it.
+Each run is checked on standard output, standard error and exit status, byte
+for byte.
+
+A test skips only through skip(), which names the platform or the Debian
+package that is missing. Under CI=true a skip for a missing package fails:
+CI installs them all.
+"""
+
+import gettext
+import glob
+import importlib
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+# ---- The build under test, and the facts it gives
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+BUILD = os.path.abspath(os.environ.get("FARTHEST_PAIR_BUILD") or os.path.join(ROOT, "build"))
+CONFIG = os.environ.get("FARTHEST_PAIR_CONFIG", "")
+
+
+def facts_file():
+    """The facts of the build's configuration: `facts`, or `facts-CONFIG`
+    for a multi-configuration generator, where CONFIG may be left out when
+    it has only one."""
+    single = os.path.join(BUILD, "facts")
+    if os.path.exists(single):
+        return single
+    if CONFIG:
+        return os.path.join(BUILD, "facts-" + CONFIG)
+    found = glob.glob(os.path.join(BUILD, "facts-*"))
+    return found[0] if len(found) == 1 else single
+
+
+def read_facts():
+    """What the configure step wrote, KEY=VALUE a line; nothing where there
+    is no such build, as when CTest lists the groups before it writes them."""
+    try:
+        with open(facts_file(), encoding="utf-8") as f:
+            return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    except FileNotFoundError:
+        return {}
+
+
+FACTS = read_facts()
+VERSION = FACTS.get("version", "")
+EXE = FACTS.get("program", "")
+# A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
+EMULATOR = shlex.split(FACTS.get("emulator", ""))
+CMD = [*EMULATOR, EXE]
+TIMEOUT = 60
+# A Windows build, run under Wine, ends each line with CR LF, and a Ctrl-Z
+# ends its input. Its runs share the build's Wine prefix.
+WINDOWS = FACTS.get("system") == "Windows"
+NL = b"\r\n" if WINDOWS else b"\n"
+CTRL_Z = b"\x1a"
+CI = os.environ.get("CI") == "true"
+if FACTS.get("wineprefix"):
+    os.environ["WINEPREFIX"] = FACTS["wineprefix"]
+
+# ---- Skips
+
+
+def skip(test, why, package=None):
+    """Skips the test, or the rest of it, for why: the platform, or a Debian
+    package that is missing. Under CI=true, which installs every package, a
+    missing package fails the test instead."""
+    if package is not None:
+        why += f": needs the Debian package {package}"
+        if CI:
+            test.fail("missing under CI=true, " + why)
+    test.skipTest(why)
+
+
+def need_program(test, program, package):
+    if shutil.which(program) is None:
+        skip(test, f"{program} is missing", package)
+
+
+def not_under_wine(test, reason):
+    if WINDOWS:
+        skip(test, "not under Wine: " + reason)
+
+
+def windows_only(test):
+    if not WINDOWS:
+        skip(test, "for a Windows build only")
+
+
+def native_only(test, reason):
+    """Skips a test that builds or runs something for this machine itself."""
+    not_under_wine(test, reason)
+    if EMULATOR:
+        skip(test, "not under an emulator: " + reason)
+
+
+def stage_prefix(test):
+    """The prefix that CTest's set-up `stage` installed a copy into."""
+    prefix = FACTS.get("stage_prefix", "")
+    if not os.path.isdir(prefix):
+        group = type(test).__name__
+        test.fail(f"needs the staged install that CTest's set-up makes: run ctest --test-dir {BUILD} -R {group}")
+    return prefix
+
+
+# ---- Runs of the program
+
+
+def lines(text):
+    """Text as the program writes it on this system: with its line end."""
+    return text.replace(b"\n", NL)
+
+
+def read_sample():
+    """The sample dialogue: its input, the first line of tests/sample.txt,
+    and the output that follows it there."""
+    with open(os.path.join(HERE, "sample.txt"), "rb") as f:
+        stdin, out = f.read().split(b"\n", 1)
+    return stdin, lines(out)
+
+
+SAMPLE, SAMPLE_OUT = read_sample()
+PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
+ALL_PROMPTS = b"".join(PROMPTS)
+RANGE = "out of range (-2147483648 to 2147483647)"
+LOW, HIGH = -(2**31), 2**31 - 1
+
+
+def lost_to_wine(r):
+    """Wine, about once in several thousand starts, runs a program with its
+    standard handles unconnected: the run shows nothing and exits 1. No run
+    of this program that captures both streams does that."""
+    return WINDOWS and (r.stdout, r.stderr, r.returncode) == (b"", b"", 1)
+
+
+def run(stdin, args=(), exe=EXE, **kw):
+    """Runs the program on stdin: bytes to feed it, or a file or descriptor to
+    hand over as it is (None inherits this process's own). Standard output
+    and standard error are captured unless kw says otherwise. A run lost to
+    Wine is tried again, twice at most, from the same offset of a file. exe
+    names another build of the program, such as an installed one."""
+    feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
+    kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw}
+    fd = stdin if isinstance(stdin, int) else stdin.fileno() if hasattr(stdin, "fileno") else None
+    try:
+        start = os.lseek(fd, 0, os.SEEK_CUR) if fd is not None else None
+    except OSError:  # a pipe
+        start = None
+    for _ in range(3):
+        r = subprocess.run([*EMULATOR, exe, *args], timeout=TIMEOUT, **feed, **kw)
+        if not lost_to_wine(r):
+            break
+        if start is not None:
+            os.lseek(fd, start, os.SEEK_SET)
+    return r
+
+
+def run_file(data, start=0, **kw):
+    """Runs the program on a regular file holding data, handed over with its
+    offset at start; returns the result and the offset the run left."""
+    with tempfile.TemporaryFile() as f:
+        f.seek(start)
+        f.write(data)
+        f.seek(start)
+        r = run(f, **kw)
+        return r, os.lseek(f.fileno(), 0, os.SEEK_CUR)
+
+
+def dialogue(traces, pair):
+    """The whole standard output of a completed run."""
+    text = "".join(f"tav:{t}\n" for t in traces) + f"{pair[0]},{pair[1]}\n"
+    return ALL_PROMPTS + lines(text.encode())
+
+
+def values(*vs):
+    return " ".join(str(v) for v in vs).encode()
+
+
+def exact(p):
+    """Trace values and pair for points p. Python's integers do not wrap, so
+    this model is exact."""
+    traces, best, pair = [], 0, (0, 1)
+    for i in range(4):
+        h, pz = 0, i + 1
+        for j in range(i + 1, 5):
+            d = (p[i][0] - p[j][0]) ** 2 + (p[i][1] - p[j][1]) ** 2
+            if d > h:
+                h, pz = d, j
+        traces.append(h)
+        if h > best:
+            best, pair = h, (i, pz)
+    return traces, pair
+
+
+def nan(found):
+    """The reason for a value that is no number, quoting what was found where
+    it should begin: printable ASCII but ' and \\ as it is, the rest as \\xHH."""
+    shown = "".join(chr(c) if 0x20 <= c <= 0x7E and c not in b"'\\" else f"\\x{c:02x}" for c in found)
+    return f"not an integer: '{shown}'"
+
+
+def failed(at, reason):
+    """Standard output, standard error and status of a run whose read for
+    prompt number `at` failed for `reason`."""
+    out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + NL
+    err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + NL
+    return out, err, 1
+
+
+# The messages of --help, as the source gives them to the catalogues, and
+# the text that this system's build prints.
+HELP_MSGID = ("Usage: farthest-pair [--help | --version]\n"
+              "Asks on standard input for the coordinates of five points, one integer at\n"
+              "a time, and prints the indices of the two points that lie farthest apart.\n")
+MANUAL_MSGID = "The manual page tells the rest: man farthest-pair\n"
+# Windows has no man: the manual is a text file beside the program.
+HELP = lines((HELP_MSGID + ("The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n" if WINDOWS
+                            else MANUAL_MSGID)).encode())
+
+
+def version_out():
+    return lines(f"farthest-pair {VERSION}\n".encode())
+
+
+# ---- Locales and languages
+
+
+def locale_env(name, language=None):
+    """This process's environment with the locale set to name alone, and
+    LANGUAGE to language where given; name None unsets every locale
+    variable."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+    if name is not None:
+        env["LC_ALL"] = name
+    if language is not None:
+        env["LANGUAGE"] = language
+    return env
+
+
+def languages():
+    """The languages that po/LINGUAS and doc/po4a.cfg name, as the build
+    read them."""
+    return FACTS.get("languages", "").split(), FACTS.get("page_languages", "").split()
+
+
+def catalogued():
+    """The languages whose message catalogues the build made."""
+    return FACTS.get("catalogues", "").split()
+
+
+def need_catalogues(test):
+    """Skips a test of the translated messages where they cannot be had."""
+    not_under_wine(test, "the Windows build is English only")
+    if languages()[0] and not catalogued():
+        skip(test, "the build made no catalogues", "gettext")
+
+
+def need_locales(test):
+    """Skips a test that needs a locale but C, such as C.UTF-8, where the
+    program cannot load one."""
+    need_catalogues(test)
+    if EMULATOR and FACTS.get("byte_order") == "BIG_ENDIAN":
+        skip(test, "not under an emulator of a big-endian target: it cannot load the host's compiled locales")
+
+
+def made_pages(test):
+    """The languages whose pages the build made; fails where a language of
+    doc/po4a.cfg has none, since its catalogue then lacks a translation."""
+    if languages()[1] and not FACTS.get("pages"):
+        skip(test, "the build made no translated page", "po4a")
+    made = FACTS.get("pages", "").split()
+    test.assertEqual([lang for lang in languages()[1] if lang not in made], [],
+                     "a page was not made: its doc/po/LANG.po lacks a translation, as the configure step says")
+    return made
+
+
+def c_format(msgstr, filler):
+    """What printf makes of a catalogue's format with one string."""
+    return msgstr.replace("%1$", "%") % filler
+
+
+def catalogue(test, path):
+    """The translated messages of a .po file, {msgid: msgstr}, as msgfmt
+    compiles them and Python's gettext reads them back, without the header."""
+    need_program(test, "msgfmt", "gettext")
+    with tempfile.TemporaryDirectory() as folder:
+        mo = os.path.join(folder, "messages.mo")
+        subprocess.run(["msgfmt", "-o", mo, path], check=True, timeout=TIMEOUT)
+        with open(mo, "rb") as f:
+            messages = dict(gettext.GNUTranslations(f)._catalog)
+    messages.pop("", None)
+    return messages
+
+
+def messages(test, lang):
+    """What the program says in the language lang, {msgid: msgstr}, as
+    po/LANG.po translates it."""
+    return catalogue(test, os.path.join(ROOT, "po", f"{lang}.po"))
+
+
+# ---- Copies of the tree
+
+
+def tree_copy(test):
+    """A copy of the source tree, as a clone or the release's tarball has
+    it, in a folder that the test removes."""
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    at_root = shutil.ignore_patterns(".git", "build", "build-*", "dist", "__pycache__")
+    shutil.copytree(ROOT, os.path.join(folder, "tree"), ignore=lambda d, names: at_root(d, names)
+                    if os.path.samefile(d, ROOT) else {"__pycache__"} & set(names))
+    return os.path.join(folder, "tree")
+
+
+def install_copy(test, tree):
+    """Configures the copy of the tree for this machine, builds it and
+    installs it into a prefix inside it, through cmake/stage.cmake as CTest's
+    set-up does; returns the prefix and what the configure step said."""
+    prefix = os.path.join(tree, "prefix")
+    build = os.path.join(tree, "build")
+    r = subprocess.run(["cmake", f"-DSOURCE={tree}", f"-DBUILD={build}", f"-DPREFIX={prefix}",
+                        "-P", os.path.join(tree, "cmake", "stage.cmake")],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    test.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+    with open(os.path.join(build, "configure.log"), encoding="utf-8") as f:
+        return prefix, f.read()
+
+
+# ---- The groups, and a run of some
+
+
+def modules():
+    """The test files of this folder, as modules, each test_AREA.py."""
+    return [importlib.import_module(os.path.basename(path)[:-3])
+            for path in sorted(glob.glob(os.path.join(HERE, "test_*.py")))]
+
+
+def groups():
+    """Each group, as unittest's loader finds the test classes of the test
+    files: its name, its module, and whether it tests the staged install."""
+    found = []
+    for module in modules():
+        for suite in unittest.defaultTestLoader.loadTestsFromModule(module):
+            tests = list(suite)
+            if tests and type(tests[0]).__module__ == module.__name__:
+                cls = type(tests[0])
+                found.append((cls.__name__, module.__name__, getattr(cls, "STAGED", False)))
+    return found
+
+
+def record_skips(result, names):
+    """Rewrites the file $SKIPS, or skips/GROUP in the build folder for a run
+    of one whole group, with this run's skips, one a line."""
+    path = os.environ.get("SKIPS")
+    if not path and len(names) == 1 and "." not in names[0]:
+        path = os.path.join(BUILD, "skips", names[0])
+    if not path:
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        for test, reason in result.skipped:
+            f.write(f"{test.id().split('.', 1)[1]}: {reason}\n")
+
+
+def main(names):
+    """Runs the groups or tests that names give, such as Search or
+    Search.test_cases, or all of them; `--groups` lists the groups, each
+    with the word "staged" where it tests the install that CTest's set-up
+    `stage` makes. The status is 0 when all passed, 77, which CTest takes
+    for a skip, when every test skipped whole, and 1 otherwise."""
+    found = groups()
+    if names == ["--groups"]:
+        for group, _, staged in found:
+            print(group + (" staged" if staged else ""))
+        return 0
+    if not FACTS:
+        sys.exit(f"run.py: {facts_file()} is missing: configure a build there, or name the build's folder "
+                 "with FARTHEST_PAIR_BUILD=DIR and, for a multi-configuration generator, its configuration with "
+                 "FARTHEST_PAIR_CONFIG=CONFIG")
+    where = {group: module for group, module, _ in found}
+    unknown = [name for name in names if name.split(".")[0] not in where]
+    if unknown:
+        sys.exit(f"run.py: no group {unknown[0].split('.')[0]}; the groups are " + ", ".join(where))
+    loader = unittest.defaultTestLoader
+    suite = (loader.loadTestsFromNames([f"{where[name.split('.')[0]]}.{name}" for name in names]) if names
+             else unittest.TestSuite(loader.loadTestsFromModule(module) for module in modules()))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    record_skips(result, names)
+    # A skipped subtest leaves the rest of its test to run.
+    whole = [test for test, _ in result.skipped if not hasattr(test, "test_case")]
+    if result.testsRun > 0 and len(whole) == result.testsRun:
+        return 77
+    return 0 if result.wasSuccessful() else 1

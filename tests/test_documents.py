@@ -1,0 +1,395 @@
+"""The README, the manual pages and the Windows README against the program,
+and the install as a packager makes it."""
+
+import html.parser
+import os
+import pty
+import re
+import select
+import shlex
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from harness import (
+    ROOT,
+    BUILD,
+    FACTS,
+    VERSION,
+    EXE,
+    EMULATOR,
+    CMD,
+    TIMEOUT,
+    WINDOWS,
+    need_program,
+    not_under_wine,
+    windows_only,
+    native_only,
+    stage_prefix,
+    SAMPLE,
+    SAMPLE_OUT,
+    PROMPTS,
+    run,
+    values,
+    failed,
+    locale_env,
+    catalogued,
+    need_locales,
+    made_pages,
+    c_format,
+    catalogue,
+    messages,
+    tree_copy,
+    install_copy,
+)
+
+
+def render(test, page, lang, width="80"):
+    """The page as man shows it under the locale lang, a line a string."""
+    need_program(test, "man", "man-db")
+    r = subprocess.run(
+        ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
+        env={"PATH": os.environ["PATH"], "LC_ALL": lang, "MANPAGER": "cat", "MANWIDTH": width},
+    )
+    test.assertEqual((r.stderr, r.returncode), (b"", 0))
+    return r.stdout.decode().splitlines()
+
+
+class Literal(html.parser.HTMLParser):
+    """The literal blocks of a page as mandoc writes it in HTML."""
+
+    def __init__(self):
+        super().__init__()
+        self.blocks, self.depth = [], 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "pre":
+            self.depth += 1
+            self.blocks.append("")
+
+    def handle_endtag(self, tag):
+        if tag == "pre":
+            self.depth -= 1
+
+    def handle_data(self, data):
+        if self.depth:
+            self.blocks[-1] += data
+
+
+def page_blocks(test, page):
+    """The example blocks of a manual page, a list of lines each, as the
+    formatter renders them."""
+    need_program(test, "mandoc", "mandoc")
+    r = subprocess.run(["mandoc", "-Thtml", "-Ofragment", page], capture_output=True, check=True, timeout=TIMEOUT)
+    parser = Literal()
+    parser.feed(r.stdout.decode())
+    return [block.split("\n") for block in parser.blocks]
+
+
+def examples(blocks, prompt):
+    """The commands of a document's example blocks, each a line that starts
+    with prompt, and what each shows: the lines up to the next command or
+    the block's end."""
+    found = []
+    for block in blocks:
+        commands = []
+        for line in block:
+            if line.startswith(prompt):
+                commands.append([line[len(prompt):], ""])
+            elif commands:
+                commands[-1][1] += line + "\n"
+        found += commands
+    return found
+
+
+class Documents(unittest.TestCase):
+    """Every shell example of the README and of the manual page, run as
+    written, prints what the document shows, and so does every Command
+    Prompt example of the Windows zip's README under Wine. The page's text,
+    as the formatters render it, is right too."""
+
+    STAGED = True
+
+    def readme_blocks(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
+
+    def check(self, blocks, cmd=CMD, lang="C", language=None):
+        """Runs each block's commands in order, in a new folder where both
+        ./build/farthest-pair and farthest-pair run the build under test.
+        A command starts with "$ ", and its output runs to the next one."""
+        with tempfile.TemporaryDirectory() as folder:
+            bindir = os.path.join(folder, "bin")
+            os.makedirs(os.path.join(folder, "build"))
+            os.makedirs(bindir)
+            for path in (os.path.join(folder, "build", "farthest-pair"), os.path.join(bindir, "farthest-pair")):
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("#!/bin/sh\nexec " + shlex.join(cmd) + ' "$@"\n')
+                os.chmod(path, 0o755)
+            env = dict(locale_env(lang, language), PATH=bindir + os.pathsep + os.environ["PATH"])
+            commands = examples(blocks, "$ ")
+            for command, shown in commands:
+                with self.subTest(command):
+                    r = subprocess.run(
+                        ["sh", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT,
+                    )
+                    self.assertEqual(r.stdout.decode(), shown)
+            self.assertGreater(len(commands), 0, "no examples found")
+
+    def test_readme(self):
+        not_under_wine(self, "the README shows what a Unix build prints")
+        self.check(self.readme_blocks())
+
+    def test_manual_page(self):
+        not_under_wine(self, "the page shows what a Unix build prints")
+        self.check(page_blocks(self, os.path.join(ROOT, "doc", "farthest-pair.1")))
+
+    def test_each_translated_manual_page(self):
+        # Under its language, through LANGUAGE, as the page's own examples
+        # show it.
+        not_under_wine(self, "the page shows what a Unix build prints")
+        need_locales(self)
+        prefix = stage_prefix(self)
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                page = os.path.join(prefix, "share", "man", lang, "man1", "farthest-pair.1")
+                self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
+                           "C.UTF-8", lang)
+
+    def test_each_translated_page_is_in_its_language_from_header_to_footer(self):
+        # As man shows it: each section heading, the volume in the header and
+        # the date in the footer as the page's catalogue translates them.
+        need_locales(self)
+        english = render(self, os.path.join(ROOT, "doc", "farthest-pair.1"), "C.UTF-8")
+        headings = [line for line in english[1:-1] if re.fullmatch(r"[A-Z][A-Z ]+", line)]
+        with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+            source = f.read()
+        date = re.search(r"^\.Dd (.*)$", source, re.M).group(1)
+        volume = re.search(r"^\.ds doc-volume-ds-1 (.*)$", source, re.M).group(1)
+        self.assertIn(volume, english[0])
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))
+                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                rendered = render(self, page, "C.UTF-8")
+                self.assertEqual([line for line in rendered[1:-1] if line and not line[0].isspace()],
+                                 [translated.get(h, h) for h in headings])
+                self.assertIn(translated.get(volume, volume), rendered[0])
+                self.assertIn(translated.get(date, date), rendered[-1])
+
+    def test_key_names_stay_whole_at_every_width(self):
+        # man breaks a line after a hyphen unless told not to: no line may
+        # end in the middle of Ctrl-Z, Ctrl-D or Ctrl-C.
+        need_locales(self)
+        pages = [os.path.join(ROOT, "doc", "farthest-pair.1")]
+        pages += [os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                  for lang in made_pages(self)]
+        for page in pages:
+            for width in range(60, 101):
+                with self.subTest(page=page, width=width):
+                    rendered = render(self, page, "C.UTF-8", str(width))
+                    self.assertEqual([line for line in rendered if re.search(r"Ctrl[-‐]$", line)], [])
+                    self.assertTrue(any("Ctrl-" in line for line in rendered))
+
+    def test_the_page_spells_its_hungarian_word(self):
+        # As man shows the page, or, for a Windows build, in the text that
+        # its zip holds: the word, and no stray accent.
+        if WINDOWS:
+            with open(os.path.join(BUILD, "farthest-pair.txt"), encoding="utf-8", newline="") as f:
+                text = f.read()
+            self.assertTrue(text.endswith("\r\n") and "\n" not in text.replace("\r\n", ""))
+            self.assertNotIn("\x08", text)
+        else:
+            text = " ".join(render(self, os.path.join(ROOT, "doc", "farthest-pair.1"), "C.UTF-8"))
+        self.assertIn("“távolság”", text)
+        self.assertNotRegex(text, "[´'`]vols|t[´'`]v")
+
+    def terminal_dialogue(self, values):
+        """What a terminal shows of a dialogue in which each value is typed
+        after its prompt, then Enter: on a pseudo-terminal that echoes, or,
+        under Wine, which has none, the output of a live pipe with each value
+        echoed after its prompt, as a console does."""
+        if WINDOWS:
+            r = run(b"".join(v + b"\n" for v in values))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            shown, at = r.stdout.replace(b"\r\n", b"\n"), 0
+            for prompt, value in zip(PROMPTS, values):
+                at = shown.index(prompt, at) + len(prompt)
+                shown = shown[:at] + value + b"\n" + shown[at:]
+            return shown
+        master, slave = pty.openpty()
+        p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=slave)
+        os.close(slave)
+        shown = b""
+        try:
+            for prompt, value in zip(PROMPTS, values):
+                while not shown.endswith(prompt):
+                    if not select.select([master], [], [], 10)[0]:
+                        self.fail(f"no prompt {prompt!r} after {shown!r}")
+                    shown += os.read(master, 4096)
+                os.write(master, value + b"\n")
+            self.assertEqual(p.wait(timeout=TIMEOUT), 0)
+            while select.select([master], [], [], 0.2)[0]:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the program's side has closed
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            p.kill()
+            p.wait()
+            os.close(master)
+        return shown.replace(b"\r\n", b"\n")
+
+    def check_transcripts(self, blocks):
+        """Each block that shows a terminal dialogue, one value a line from
+        its first prompt on, is what a terminal shows of it."""
+        transcripts = [b for b in blocks if b and b[0].startswith(PROMPTS[0].decode())]
+        self.assertGreater(len(transcripts), 0, "no terminal dialogue found")
+        for block in transcripts:
+            values = [line.split(":", 1)[1].encode() for line in block[:len(PROMPTS)]]
+            with self.subTest(values=values):
+                self.assertEqual(self.terminal_dialogue(values).decode(), "\n".join(block) + "\n")
+
+    def test_readme_terminal_dialogue(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        self.check_transcripts([b.split("\n")[:-1] for b in re.findall(r"^```text\n(.*?)^```$", text, re.M | re.S)])
+
+    def test_windows_readme_terminal_dialogue(self):
+        windows_only(self)
+        with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
+            text = f.read()
+        self.check_transcripts([[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)])
+
+    def test_readme_names_what_the_presets_offer(self):
+        # Each workflow that CI runs is a row of the Development table, each
+        # release architecture a package of the Releases table, and each
+        # toolchain's Debian package is named: a porter's new preset fails
+        # here until the README names it.
+        need_program(self, "cmake", "cmake")
+
+        def offered(what):
+            r = subprocess.run(["cmake", f"-DLIST={what}", "-P", os.path.join(ROOT, "cmake", "presets.cmake")],
+                               capture_output=True, check=True, timeout=TIMEOUT)
+            return r.stdout.decode().splitlines()
+
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        rows = re.findall(r"^\| `cmake --workflow --preset (\S+)`", text, re.M)
+        self.assertEqual(sorted(rows), sorted(line.split("\t")[0] for line in offered("workflows")))
+        debs = re.search(r"^\| `farthest-pair_VERSION_(\w+)\.deb`((?:, `_\w+\.deb`)*) \|", text, re.M)
+        named = [debs.group(1), *re.findall(r"`_(\w+)\.deb`", debs.group(2))]
+        self.assertEqual(sorted(named), sorted(offered("releases")))
+        self.assertEqual([p for p in offered("packages") if f"`{p}`" not in text], [])
+
+    def test_windows_readme(self):
+        # An example is a block indented by four spaces; a command in it
+        # follows the prompt of the zip's folder, and what it prints runs to
+        # the next command or the block's end. The text names the release's
+        # own files.
+        windows_only(self)
+        folder_name = f"farthest-pair-{VERSION}-windows-x86_64"
+        with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
+            text = f.read()
+        self.assertNotIn("VERSION", text)
+        blocks = [[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)]
+        commands = examples(blocks, f"C:\\Users\\you\\Downloads\\{folder_name}> ")
+        self.assertGreater(len(commands), 0, "no examples found")
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(EXE, os.path.join(folder, "farthest-pair.exe"))
+            for command, shown in commands:
+                with self.subTest(command):
+                    r = subprocess.run([*EMULATOR, "cmd", "/c", command], cwd=folder, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
+                    self.assertEqual(r.stdout.decode().replace("\r\n", "\n"), shown)
+
+
+class Install(unittest.TestCase):
+    """What `cmake --install` leaves under the prefix that the configure step
+    chose works from there; CTest's set-up `stage` makes it."""
+
+    STAGED = True
+
+    def setUp(self):
+        self.prefix = stage_prefix(self)
+
+    def test_installed_program_and_manual_page(self):
+        exe = os.path.join(self.prefix, "bin", os.path.basename(EXE))
+        r = run(SAMPLE, exe=exe)
+        self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
+
+        rendered = render(self, os.path.join(self.prefix, "share", "man", "man1", "farthest-pair.1"), "C")
+        self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
+        # The header and the footer name no other system, and the footer
+        # names this version.
+        self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
+                                               "FARTHEST-PAIR(1)"])
+        self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
+
+    def test_installed_program_and_pages_speak_each_language(self):
+        need_locales(self)
+        exe = os.path.join(self.prefix, "bin", "farthest-pair")
+        for lang in catalogued():
+            with self.subTest(lang):
+                r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
+                want = messages(self, lang).get("not an integer: '%s'", "not an integer: '%s'")
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                heading = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))["DESCRIPTION"]
+                rendered = render(self, os.path.join(self.prefix, "share", "man", lang, "man1", "farthest-pair.1"),
+                                  "C.UTF-8")
+                self.assertIn(heading, rendered)
+                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
+
+    def test_the_version_is_written_once(self):
+        # A copy whose project() names another version, and nothing else
+        # changed, builds a program and pages that say it, in English and in
+        # each language.
+        native_only(self, "the copy builds for this machine")
+        pages = made_pages(self)
+        tree = tree_copy(self)
+        path = os.path.join(tree, "CMakeLists.txt")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        bumped = VERSION + ".1"
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(re.sub(r"(project\(farthest-pair VERSION )\S+", r"\g<1>" + bumped, text, count=1))
+        prefix, _ = install_copy(self, tree)
+        r = run(b"", args=["--version"], exe=os.path.join(prefix, "bin", "farthest-pair"))
+        self.assertEqual((r.stdout, r.returncode), (f"farthest-pair {bumped}\n".encode(), 0))
+        for lang, folder in [("C", "man1")] + [("C.UTF-8", os.path.join(lang, "man1")) for lang in pages]:
+            with self.subTest(folder):
+                rendered = render(self, os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
+                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", bumped])
+
+    def test_installed_program_needs_no_library_but_the_c_library(self):
+        # Loading libstdc++ would cost a dialogue ten times its instructions.
+        # A sanitizer brings its own runtime, and _GLIBCXX_ASSERTIONS, which
+        # some distributions' flags define, reports a failure through
+        # libstdc++, which such a build then needs.
+        not_under_wine(self, "a Windows build is checked for its DLLs")
+        need_program(self, "readelf", "binutils")
+        exe = os.path.join(self.prefix, "bin", "farthest-pair")
+        r = subprocess.run(["readelf", "-d", "--dyn-syms", "-W", exe], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        needed = re.findall(rb"\(NEEDED\)\s+Shared library: \[(\S+)\]", r.stdout)
+        others = [n.decode() for n in needed if not re.match(rb"lib(c|[a-z]+san)\.so", n)]
+        asserting = re.search(r"-D_GLIBCXX_ASSERTIONS\b", FACTS.get("cxx_flags", ""))
+        # Name what pulled each library in: the symbols it is to give.
+        wanted = sorted({m.decode() for m in re.findall(rb" UND (\S+@(?:GLIBCXX|CXXABI)\S*)", r.stdout)})
+        self.assertEqual(others, ["libstdc++.so.6"] if asserting else [], "they give: " + " ".join(wanted))
+
+    def test_needs_no_dll_but_the_systems(self):
+        windows_only(self)
+        objdump = FACTS.get("objdump") or "x86_64-w64-mingw32-objdump"
+        r = subprocess.run([objdump, "-p", EXE], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        dlls = re.findall(rb"DLL Name: (\S+)", r.stdout)
+        self.assertEqual(sorted(d.lower() for d in dlls), [b"kernel32.dll", b"msvcrt.dll"])

@@ -1,0 +1,161 @@
+"""System calls that fail or fall short, made so by the fault library."""
+
+import errno
+import os
+import re
+import unittest
+
+from harness import (
+    FACTS,
+    EMULATOR,
+    skip,
+    not_under_wine,
+    lines,
+    SAMPLE,
+    SAMPLE_OUT,
+    PROMPTS,
+    ALL_PROMPTS,
+    run_file,
+    nan,
+    failed,
+    HELP,
+    version_out,
+)
+
+
+class Faults(unittest.TestCase):
+    """System calls that fail or fall short, made so by a library preloaded
+    into the program (tests/faults.cpp)."""
+
+    def setUp(self):
+        not_under_wine(self, "Windows has no preloading")
+        if EMULATOR:
+            skip(self, "not under an emulator: the fault library cannot be preloaded there")
+        self.library = FACTS.get("faults")
+        if not self.library:
+            skip(self, "the build made no fault library: it is configured with -DBUILD_TESTING=OFF")
+
+    def run_with(self, faults, data, args=()):
+        """Runs the program on a file holding data; returns the result and
+        the offset the run left."""
+        env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
+        return run_file(data, env=env, args=args)
+
+    def test_faults(self):
+        block = 1 << 16
+        sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
+        digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
+        eio = "read error: " + os.strerror(errno.EIO)
+        full = lines(b"farthest-pair: write error: " + os.strerror(errno.ENOSPC).encode() + b"\n")
+        cases = [
+            ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("write interrupted once", "write:1:EINTR", (SAMPLE_OUT, b"", 0)),
+            ("a short prompt", "write:1:short", (SAMPLE_OUT, b"", 0)),
+            ("a short trace line", "write:11:short", (SAMPLE_OUT, b"", 0)),
+            ("read fails with ESRCH: not retried", "read:1:ESRCH",
+             failed(0, "read error: " + os.strerror(errno.ESRCH))),
+            ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM",
+             (PROMPTS[0], b"farthest-pair: write error: " + os.strerror(errno.EPERM).encode() + b"\n", 1)),
+            # A write that takes nothing would be retried forever.
+            ("a prompt's write takes nothing", "write:1:zero", (b"", full, 1)),
+            ("the result line's write takes nothing", "write:15:zero", (SAMPLE_OUT[:-4], full, 1)),
+            ("a trace line's rest takes nothing after a short write", "write:11:short,write:12:zero",
+             (ALL_PROMPTS + b"tav", full, 1)),
+        ]
+        for name, faults, want in cases:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, SAMPLE)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+        # A read error cuts the value short: after a sign, inside a number.
+        # The first block was consumed whole, so the offset stays at its end.
+        for name, data in [("after a sign", sign_at_edge), ("inside a number", digit_at_edge)]:
+            with self.subTest(name):
+                r, left = self.run_with("read:2:EIO", data)
+                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*failed(1, eio), block))
+
+    def test_closing_standard_output(self):
+        # A file system may report a failed write only at close.
+        def closed(code):
+            return lines(b"farthest-pair: write error: " + os.strerror(code).encode() + b"\n")
+
+        # name, faults, data, arguments, expected result
+        cases = [
+            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, closed(errno.EIO), 1)),
+            ("EDQUOT on the dialogue's close", "close:1:EDQUOT", SAMPLE, [],
+             (SAMPLE_OUT, closed(errno.EDQUOT), 1)),
+            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (HELP, closed(errno.EIO), 1)),
+            ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
+             (version_out(), closed(errno.EDQUOT), 1)),
+            # The descriptor is closed all the same: no failure, and no retry,
+            # which the fault library would refuse.
+            ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0)),
+            ("a failed read, then a failed close: only the read is reported", "close:1:EIO", b"1 x", [],
+             failed(1, nan(b"x"))),
+            ("a failed write, then a failed close: only the write is reported", "write:2:EPERM,close:1:EIO",
+             SAMPLE, [], (PROMPTS[0], closed(errno.EPERM), 1)),
+            # Errors numbered below EINTR, as a FUSE file system's flush may
+            # give, are failures too.
+            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, closed(errno.EPERM), 1)),
+            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, closed(errno.ESRCH), 1)),
+        ]
+        for name, faults, data, args, want in cases:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, data, args)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+    def test_diagnostics_are_written_whole(self):
+        # Standard error goes through the same loop as standard output.
+        want = failed(1, nan(b"x"))
+        for faults in ("error:1:short", "error:1:EINTR", "error:1:short,error:2:short,error:3:EINTR"):
+            with self.subTest(faults):
+                r, _ = self.run_with(faults, b"1 x")
+                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+
+
+    def test_the_library_refuses_what_it_cannot_do(self):
+        # A fault that is not injected would let a test pass without its
+        # fault: the library stops the run with status 99 and names the item.
+        # Those it cannot parse stop the process before main; those that
+        # never fire, at its exit.
+        before_main = [
+            ("an error it does not know", "read:1:EIOO", "read:1:EIOO: no such error"),
+            ("a call it does not know", "raed:1:EIO", "raed:1:EIO: no such call"),
+            ("a count that is no number", "read:x:EIO", "read:x:EIO: the count is no number"),
+            ("a count below 1", "read:0:EIO", "read:0:EIO: the count is no number"),
+            ("no colons", "read1EIO", "read1EIO: not CALL:N:WHAT"),
+            ("an empty item", "read:1:EINTR,,write:1:EINTR", ": not CALL:N:WHAT"),
+            ("a short read", "read:1:short", "read:1:short: only a write can be short"),
+        ]
+        for name, faults, said in before_main:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, SAMPLE)
+                self.assertEqual((r.stdout, r.returncode), (b"", 99))
+                self.assertRegex(r.stderr, b"^faults: [^\n]*" + re.escape(said.encode()) + b"[^\n]*\n$")
+        never = ": planned, but the call never came\n"
+        at_exit = [
+            ("a read that never comes", "read:50:EIO", SAMPLE, [], SAMPLE_OUT, "read:50:EIO"),
+            ("a second close that never comes", "close:2:EIO", SAMPLE, [], SAMPLE_OUT, "close:2:EIO"),
+            ("a write to standard error that never comes", "write:1:short,error:3:EIO", SAMPLE, [],
+             SAMPLE_OUT, "error:3:EIO"),
+            ("after --version", "read:1:EIO", b"", ["--version"],
+             version_out(), "read:1:EIO"),
+            ("after a failed read", "read:1:EIO,write:3:EIO", b"", [], failed(0, "read error: "
+             + os.strerror(errno.EIO))[0], "write:3:EIO"),
+        ]
+        for name, faults, data, args, out, item in at_exit:
+            with self.subTest(name):
+                r, _ = self.run_with(faults, data, args)
+                self.assertEqual((r.stdout, r.returncode), (out, 99))
+                self.assertTrue(r.stderr.endswith(b"faults: " + item.encode() + never.encode()), r.stderr)
+        # A short write of one byte would take nothing: the library stops
+        # the run rather than count it as fired.
+        with self.subTest("a short write of one byte"):
+            r, _ = self.run_with("write:2:short", b"x")
+            self.assertEqual((r.stdout, r.returncode), (PROMPTS[0], 99))
+            self.assertEqual(r.stderr, b"faults: write: a write of one byte cannot be short\n")
+        # One that ends in "?" may stay unused.
+        with self.subTest("a fault the program must not reach"):
+            r, _ = self.run_with("read:50:EIO?", SAMPLE)
+            self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))

@@ -1,0 +1,664 @@
+"""The messages in the user's language, and the catalogues as a translator and
+the tools of a translation team find them."""
+
+import ctypes
+import errno
+import glob
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import unicodedata
+import unittest
+
+from harness import (
+    HERE,
+    ROOT,
+    BUILD,
+    CONFIG,
+    FACTS,
+    EXE,
+    EMULATOR,
+    TIMEOUT,
+    skip,
+    need_program,
+    native_only,
+    stage_prefix,
+    SAMPLE,
+    SAMPLE_OUT,
+    PROMPTS,
+    RANGE,
+    run,
+    failed,
+    HELP_MSGID,
+    MANUAL_MSGID,
+    HELP,
+    version_out,
+    locale_env,
+    languages,
+    catalogued,
+    need_catalogues,
+    need_locales,
+    made_pages,
+    c_format,
+    catalogue,
+    messages,
+    tree_copy,
+    install_copy,
+)
+
+
+def stdin_of(test, stdin):
+    """A descriptor to hand over as standard input: a pipe that holds stdin
+    and has ended, for bytes, or the path named, opened for reading; the
+    test closes it."""
+    if isinstance(stdin, str):
+        fd = os.open(stdin, os.O_RDONLY)
+    else:
+        fd, w_fd = os.pipe()
+        os.write(w_fd, stdin)
+        os.close(w_fd)
+    test.addCleanup(os.close, fd)
+    return fd
+
+
+def run_records(stdin, stream, args=(), exe=EXE, **kw):
+    """Runs the program with stream, "stdout" or "stderr", on a SOCK_SEQPACKET
+    socket, which keeps the boundary of each write; returns the result with
+    that stream as the list of what each write gave."""
+    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    with ours:
+        with theirs:
+            streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw, stream: theirs}
+            p = subprocess.Popen([*EMULATOR, exe, *args], stdin=stdin, **streams)
+        other = p.stderr if stream == "stdout" else p.stdout
+        captured = other.read() if other else None
+        status = p.wait(timeout=TIMEOUT)
+        if other:
+            other.close()
+        records = []
+        ours.setblocking(False)
+        while True:
+            try:
+                record = ours.recv(1 << 20)
+            except BlockingIOError:
+                break
+            if not record:
+                break
+            records.append(record)
+    out = (records, captured) if stream == "stdout" else (captured, records)
+    return subprocess.CompletedProcess(p.args, status, *out)
+
+
+def c_reason(code, name, language=None):
+    """The C library's own text for errno code under the locale name, and
+    LANGUAGE language where given."""
+    libc = ctypes.CDLL(None)
+    libc.setlocale.restype = ctypes.c_char_p
+    libc.strerror.restype = ctypes.c_char_p
+    lc_all = 6
+    kept = os.environ.get("LANGUAGE")
+    try:
+        if language is not None:
+            os.environ["LANGUAGE"] = language
+        libc.setlocale(lc_all, (name or "C").encode())
+        return libc.strerror(code)
+    finally:
+        libc.setlocale(lc_all, b"C")
+        if kept is None:
+            os.environ.pop("LANGUAGE", None)
+        else:
+            os.environ["LANGUAGE"] = kept
+
+
+def installed_locales(lang):
+    """The locales installed for the language lang, such as hu_HU.utf8 and
+    hu_HU.iso88592 for hu, each with the character set it writes in."""
+    r = subprocess.run(["locale", "-a"], capture_output=True, timeout=TIMEOUT)
+    base = lang.split("@")[0]
+    found = []
+    for name in r.stdout.decode(errors="replace").split():
+        if re.fullmatch(re.escape(base) + r"(_[A-Z]+)?(\.[^@]+)?", name) and "." in name:
+            charmap = subprocess.run(["locale", "charmap"], capture_output=True, timeout=TIMEOUT,
+                                     env=locale_env(name)).stdout.decode().strip()
+            found.append((name, charmap))
+    return found
+
+
+def in_charset(text, charmap):
+    """Text as the C library writes it in the character set charmap, with
+    what the set lacks transliterated as iconv does, such as „ as ,,."""
+    r = subprocess.run(["iconv", "-f", "UTF-8", "-t", charmap + "//TRANSLIT"], input=text.encode(),
+                       capture_output=True, timeout=TIMEOUT, check=True)
+    return r.stdout
+
+
+def po_text(translations):
+    """A catalogue in UTF-8 of translations, {msgid: msgstr}."""
+    def quoted(text):
+        return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+    entries = ['msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n']
+    for msgid, msgstr in translations.items():
+        flag = "#, c-format\n" if "%" in msgid else ""
+        entries.append(f"{flag}msgid {quoted(msgid)}\nmsgstr {quoted(msgstr)}\n")
+    return "\n".join(entries)
+
+
+def install_catalogue(test, code, translations, checked=True):
+    """Makes a catalogue of translations, {msgid: msgstr}, with msgfmt, which
+    checks the formats where checked, and installs it in the staged prefix as
+    the language code, which LANGUAGE then picks; the test removes it."""
+    need_program(test, "msgfmt", "gettext")
+    folder = os.path.join(stage_prefix(test), "share", "locale", code, "LC_MESSAGES")
+    os.makedirs(folder)
+    test.addCleanup(shutil.rmtree, os.path.dirname(folder))
+    subprocess.run(["msgfmt", *(["--check"] if checked else []), "-o", os.path.join(folder, "farthest-pair.mo"), "-"],
+                   input=po_text(translations).encode(), check=True, timeout=TIMEOUT)
+
+
+def reserved_code(number):
+    """The language code number of those that ISO 639 keeps for local use,
+    qaa to qtz, which no catalogue of the tree may take."""
+    return "q" + "abcdefghijklmnopqrst"[number // 26] + "abcdefghijklmnopqrstuvwxyz"[number % 26]
+
+
+def hunspell_dictionary(lang):
+    """The installed hunspell dictionary for the language code lang, such as
+    de_DE for de and sr-Latn for sr@latin, as hunspell -d takes it; None
+    where there is none."""
+    base, _, modifier = lang.partition("@")
+    ll = base.split("_")[0]
+    script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
+    found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
+    wanted = [f"{ll}-{script}"] if modifier else [base, f"{ll}_{ll.upper()}"]
+    wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
+    return next((os.path.join("/usr/share/hunspell", name) for name in wanted if name in found), None)
+
+
+def i18nspector_findings(test, files):
+    """The errors and warnings that i18nspector finds in the catalogues. The
+    project has no contact address yet, and its placeholder is in the domain
+    reserved for that, .invalid, which i18nspector takes for a mistake."""
+    need_program(test, "i18nspector", "i18nspector")
+    r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
+    test.assertEqual(r.returncode, 0, r.stderr)
+    placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
+    return [line for line in r.stdout.decode().splitlines()
+            if line[:2] in ("E:", "W:") and not placeholder.match(line)]
+
+
+# The macros of mdoc that po4a leaves in a message.
+MACROS = {"Ar", "Cm", "Dq", "Dv", "Em", "Ev", "Fl", "Li", "Nm", "Ns", "Pa", "Pc", "Po", "Pq", "Ql", "Sy"}
+
+
+def translated_words(msgid, msgstr):
+    """The words of a translation to check: those that are not also in the
+    English text, which are names, commands and program text, and that hold
+    no digit."""
+    def words(text):
+        text = re.sub(r"E<(lt|gt)>", " ", text)
+        text = re.sub(r"\\(\(..|\[[^]]*\]|.)", " ", text).replace("E<", " ").replace(">", " ")
+        text = re.sub(r"%(\d\$)?s", " ", text)
+        return [w.strip(".,;:!?()'\"„”»«‘’") for w in text.split()]
+    english = set(words(msgid))
+    return [w for w in words(msgstr)
+            if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
+
+
+def page_name_line():
+    """What the English page's NAME line says after the program's name."""
+    with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+        return re.search(r"^\.Nd (.*)$", f.read(), re.M).group(1)
+
+
+class Languages(unittest.TestCase):
+    """The diagnostics and --help in the user's language, as the catalogues
+    of the build's languages give them, and every other byte as in English.
+    The program runs from the staged install, where its catalogues are."""
+
+    STAGED = True
+    # Each reason: its name, standard input, standard output where not a
+    # pipe, the failing prompt (None for a write error), the message, and
+    # what fills it: a text, or an errno whose reason the C library gives.
+    CASES = [
+        ("end of input", b"", None, 0, "end of input", None),
+        ("a letter", b"1 x", None, 1, "not an integer: '%s'", "x"),
+        ("a sign and a letter", b"-a", None, 0, "not an integer: '%s'", "-a"),
+        ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", None, 0, "not an integer: '%s'", "\\xef"),
+        ("a backslash", b"1 2 \\", None, 2, "not an integer: '%s'", "\\x5c"),
+        ("out of range", b"2147483648", None, 0, RANGE, None),
+        ("a read error", "/", None, 0, "read error: %s", errno.EISDIR),
+        ("a write error", SAMPLE, "/dev/full", None, "write error: %s", errno.ENOSPC),
+    ]
+
+    def setUp(self):
+        self.exe = os.path.join(stage_prefix(self), "bin", os.path.basename(EXE))
+
+    def run_case(self, stdin, out, env, args=()):
+        if isinstance(stdin, str):
+            stdin = os.open(stdin, os.O_RDONLY)
+            self.addCleanup(os.close, stdin)
+        kw = {}
+        if out:
+            kw["stdout"] = open(out, "wb")
+            self.addCleanup(kw["stdout"].close)
+        return run(stdin, args=args, exe=self.exe, env=env, **kw)
+
+    def check(self, name, language=None, translated=None, charmap="UTF-8"):
+        """Runs every case under the locale name and LANGUAGE language: each
+        gives the translated message where translated, {msgid: msgstr}, has
+        it, with the C library's reason in the same language, and the
+        English one with the English reason elsewhere."""
+        for case, stdin, out, at, msgid, filler in self.CASES:
+            with self.subTest(locale=name, language=language, case=case):
+                r = self.run_case(stdin, out, locale_env(name, language))
+                msgstr = (translated or {}).get(msgid)
+                if isinstance(filler, int):
+                    filler = (c_reason(filler, name, language).decode(charmap) if msgstr
+                              else c_reason(filler, "C").decode())
+                text = msgstr or msgid
+                reason = in_charset(c_format(text, filler) if filler is not None else text, charmap)
+                err = b"farthest-pair: " + (PROMPTS[at] + b" " if at is not None else b"") + reason + b"\n"
+                if at is None:
+                    self.assertEqual((r.stderr, r.returncode), (err, 1))
+                else:
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (failed(at, msgid)[0], err, 1))
+
+    def test_diagnostics_in_each_language(self):
+        # Through LANGUAGE under C.UTF-8, which needs no locale of the
+        # language, then under each installed locale of it, in whatever
+        # character set that writes, which gettext converts to.
+        need_locales(self)
+        other_charsets = 0
+        for lang in catalogued():
+            translated = messages(self, lang)
+            self.check("C.UTF-8", lang, translated)
+            for name, charmap in installed_locales(lang):
+                if charmap != "UTF-8":
+                    other_charsets += 1
+                    if EMULATOR:
+                        # A cross target's C library converts through gconv
+                        # modules of its own, which the host may lack.
+                        r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
+                        if r.stdout == HELP:
+                            continue
+                self.check(name, None, translated, charmap)
+        if catalogued() and not other_charsets:
+            skip(self, "no locale of " + ", ".join(catalogued()) + " in a character set other than UTF-8 is "
+                 "installed (make one with localedef, as .ci/run does)", "locales")
+
+    def test_help_and_unchanged_dialogue_in_each_language(self):
+        need_locales(self)
+        for lang in catalogued():
+            with self.subTest(lang):
+                translated = messages(self, lang)
+                env = locale_env("C.UTF-8", lang)
+                help_text = "".join(translated.get(m, m) for m in (HELP_MSGID, MANUAL_MSGID))
+                r = run(b"", args=["--help"], exe=self.exe, env=env)
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (help_text.encode(), b"", 0))
+                for args, stdin, out in ([], SAMPLE, SAMPLE_OUT), (["--version"], b"", version_out()):
+                    r = run(stdin, args=args, exe=self.exe, env=env)
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
+
+    def test_other_locales_give_english(self):
+        need_catalogues(self)
+        for name in ("C", "POSIX", "C.UTF-8", None, "xx_YY.UTF-8", "xx_YY.UTF-16"):
+            with self.subTest(locale=name):
+                r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (HELP, b"", 0))
+            self.check(name)
+
+    def test_c_and_posix_ignore_language(self):
+        # GNU gettext takes LANGUAGE first under any locale but C and POSIX.
+        need_catalogues(self)
+        for lang in catalogued():
+            for name in ("C", "POSIX"):
+                with self.subTest(locale=name, language=lang):
+                    r = self.run_case("/", None, locale_env(name, lang))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+
+    def test_a_language_without_catalogue_is_english_throughout(self):
+        # A language that the C library speaks and the build does not: the
+        # line stays English, reason and all, and LANGUAGE moves on to the
+        # next language, which has a catalogue.
+        need_locales(self)
+        spoken = sorted(os.path.basename(os.path.dirname(os.path.dirname(p)))
+                        for p in glob.glob("/usr/share/locale/*/LC_MESSAGES/libc.mo"))
+        english = c_reason(errno.EISDIR, "C")
+        other = [lang for lang in spoken if lang not in catalogued() and "@" not in lang
+                 and c_reason(errno.EISDIR, "C.UTF-8", lang) != english]
+        if not other:
+            skip(self, "the C library speaks no language that the build lacks", "libc-l10n")
+        lang = other[0]
+        r = self.run_case("/", None, locale_env("C.UTF-8", lang))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+        for then in catalogued():
+            with self.subTest(f"{lang}:{then}"):
+                want = c_format(messages(self, then)["read error: %s"],
+                                c_reason(errno.EISDIR, "C.UTF-8", f"{lang}:{then}").decode())
+                r = self.run_case("/", None, locale_env("C.UTF-8", f"{lang}:{then}"))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, want))
+
+    def test_catalogues_that_a_translator_may_write(self):
+        # Each case is a catalogue of one message, made here with msgfmt
+        # --check and installed in the staged prefix under a language code
+        # that ISO 639 keeps for local use, which LANGUAGE picks. The
+        # diagnostic goes to a SOCK_SEQPACKET socket, which shows each write:
+        # a line of up to 4096 bytes is one write, a longer one goes out in
+        # pieces of what fits, and a format that the C library cannot fill
+        # as a plain string gives the English line whole.
+        need_locales(self)
+        prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
+        english_full = [b"farthest-pair: write error: No space left on device\n"]
+        english_dir = [prefix + b"read error: Is a directory\n"]
+
+        def line(text):
+            return prefix + text + b"\n"
+
+        def pieces(data):
+            return [data[k:k + 4096] for k in range(0, len(data), 4096)]
+
+        # name, msgid, msgstr, standard input, arguments, writes to standard error
+        cases = [
+            # A message without a conversion is copied into the line.
+            *[(f"a line of {n} bytes, copied", "end of input", "v" * (n - 26), b"", [], pieces(line(b"v" * (n - 26))))
+              for n in (4095, 4096, 4097)],
+            ("a message of 5000 bytes, copied", "end of input", "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
+            # A filled message that does not fit beside the prompt starts
+            # a write of its own; one longer than a line is filled outside it.
+            ("a line of 4095 bytes, filled", "not an integer: '%s'", "w" * 4068 + "%s", b"x", [],
+             [line(b"w" * 4068 + b"x")]),
+            ("a line of 4096 bytes, filled", "not an integer: '%s'", "w" * 4069 + "%s", b"x", [],
+             [line(b"w" * 4069 + b"x")]),
+            ("a line of 4097 bytes, filled", "not an integer: '%s'", "w" * 4070 + "%s", b"x", [],
+             [prefix, b"w" * 4070 + b"x\n"]),
+            ("a filled message of 5000 bytes", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [],
+             [prefix, b"w" * 4096, b"w" * 903 + b"x\n"]),
+            ("a percent sign and a numbered conversion", "read error: %s", "olvasási hiba (100%%): %1$s", "/", [],
+             [line("olvasási hiba (100%): Is a directory".encode())]),
+            ("a message that prints nothing", "write error: %s", "%.0s", b"", ["--version"],
+             [b"farthest-pair: \n"]),
+            ("a width and a flag", "read error: %s", "olvasási hiba: %-16.2s|", "/", [],
+             [line("olvasási hiba: Is              |".encode())]),
+            ("a size_t conversion, %zs", "write error: %s", "írási hiba: %zs", b"", ["--version"], english_full),
+            ("a size_t conversion for what was found", "not an integer: '%s'", "nem egész: %zs", b"x", [],
+             [line(b"not an integer: 'x'")]),
+            ("a numbered %zs", "write error: %s", "írási hiba: %1$zs", b"", ["--version"], english_full),
+            ("a width as long as a line", "read error: %s", "%4096s", "/", [],
+             [prefix, b" " * (4096 - 14) + b"Is a directory", b"\n"]),
+            ("a width past a line", "read error: %s", "olvasási hiba: %4097s", "/", [], english_dir),
+            ("a precision past a line", "read error: %s", "olvasási hiba: %.4097s", "/", [], english_dir),
+            ("a width near INT_MAX", "read error: %s", "olvasási hiba: %2147483647s", "/", [], english_dir),
+            ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
+        ]
+        # The same, where the C library fails the program: a long message's
+        # memory, or printf's measure or fill, through the fault library.
+        # Each gives way to the English line.
+        faulted = [
+            ("a long message finds no memory", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [], "malloc:1:ENOMEM",
+             [prefix, b"not an integer: 'x'\n"]),
+            ("a long reason finds no memory", "read error: %s", "v" * 4999 + "%s", "/", [], "malloc:1:ENOMEM",
+             [prefix, b"read error: Is a directory\n"]),
+            ("printf refuses to measure", "not an integer: '%s'", "nem egész: „%s”", b"x", [], "snprintf:1:EOVERFLOW",
+             [line(b"not an integer: 'x'")]),
+            ("printf refuses to fill a line", "read error: %s", "olvasási hiba: %s", "/", [], "snprintf:2:EOVERFLOW",
+             english_dir),
+            ("printf refuses to fill a long message", "read error: %s", "v" * 4999 + "%s", "/", [],
+             "snprintf:2:EOVERFLOW", [prefix, b"read error: Is a directory\n"]),
+        ]
+        for number, (name, msgid, msgstr, stdin, args, faults, writes) in enumerate(
+                [(*case[:5], None, case[5]) for case in cases] + faulted):
+            with self.subTest(name):
+                env = dict(locale_env("C.UTF-8"), LANGUAGE=reserved_code(number))
+                if faults:
+                    if not FACTS.get("faults") or EMULATOR:
+                        skip(self, "not under an emulator or Wine: the fault library cannot be preloaded there")
+                    env.update(LD_PRELOAD=FACTS["faults"], FAULTS=faults)
+                install_catalogue(self, reserved_code(number), {msgid: msgstr})
+                kw = {}
+                if args:
+                    kw["stdout"] = open("/dev/full", "wb")
+                    self.addCleanup(kw["stdout"].close)
+                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe, env=env, **kw)
+                self.assertEqual((r.stderr, r.returncode), (writes, 1))
+
+    def test_formats_that_a_translator_may_write(self):
+        # One table of the formats that a translation of "read error: %s"
+        # may have: each that the program fills, with one plain string, no
+        # flag but "-", and a width and precision no larger than a line,
+        # gives its line; each other gives the English line, with the
+        # English reason. msgfmt makes each catalogue unchecked, as a
+        # careless translator's may be.
+        need_locales(self)
+        accepted = ["h: %s", "h: %1$s", "h: %-20s|", "h: %--20s|", "h: %.2s", "h: %.s|", "h: %1s", "h: %1$-20.2s|",
+                    "h: %4096s", "h: %.4096s", "100%% h: %s", "h: %s %%", "%s"]
+        refused = ["h: %4097s", "h: %.4097s", "h: %18446744073709551617s", "h: %.18446744073709551617s",
+                   "h: %05s", "h: %-05s", "h: %1$05s", "h: %0$s", "h: %2$s", "h: %z$s", "h: %1$", "h: %zs",
+                   "h: %1$zs", "h: %ls", "h: %1 s", "h: % s", "h: %+s", "h: %#s", "h: %*s", "h: %.*s", "h: %d",
+                   "h: %m", "h: %", "h: %s 100%", "h", "h: %%", "h: %1$s %1$s", "h: %s %s", "h: %S"]
+        reason = "Is a directory"
+        cases = [(f, c_format(f, reason)) for f in accepted] + [(f, "read error: " + reason) for f in refused]
+        for number, (msgstr, shown) in enumerate(cases):
+            with self.subTest(msgstr):
+                install_catalogue(self, reserved_code(number), {"read error: %s": msgstr}, checked=False)
+                r = self.run_case("/", None, locale_env("C.UTF-8", reserved_code(number)))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, shown))
+
+    def test_a_long_help_line(self):
+        # A --help line longer than a line goes out in pieces of 4096 bytes.
+        need_locales(self)
+        msgid = "The manual page tells the rest: man farthest-pair\n"
+        long_help = "ő" * 2500  # 5000 bytes
+        install_catalogue(self, "qzz", {msgid: long_help + "\n"})
+        r = run_records(subprocess.DEVNULL, "stdout", ["--help"], exe=self.exe,
+                        env=dict(locale_env("C.UTF-8"), LANGUAGE="qzz"))
+        last = (long_help + "\n").encode()
+        self.assertEqual((r.stdout, r.stderr, r.returncode),
+                         ([*(l + b"\n" for l in HELP.splitlines()[:-1]), last[:4096], last[4096:]], b"", 0))
+
+    def test_whatis_shows_each_name_line_whole_at_80_columns(self):
+        # man-db cuts whatis's line at the terminal's width, counted in
+        # bytes: the translated NAME line must fit whole.
+        need_locales(self)
+        for program, package in (("mandb", "man-db"), ("whatis", "man-db")):
+            need_program(self, program, package)
+        name_line = page_name_line()
+        for lang in made_pages(self):
+            with self.subTest(lang), tempfile.TemporaryDirectory() as tree:
+                os.makedirs(os.path.join(tree, "man1"))
+                shutil.copy(os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1"),
+                            os.path.join(tree, "man1"))
+                subprocess.run(["mandb", "-q", tree], capture_output=True, check=True, timeout=TIMEOUT)
+                r = subprocess.run(["whatis", "-M", tree, "farthest-pair"], capture_output=True, timeout=TIMEOUT,
+                                   env=dict(locale_env("C.UTF-8"), COLUMNS="80"))
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertRegex(r.stdout.decode(), r"^farthest-pair \(1\) +- " + re.escape(translated) + "\n$")
+
+    def test_whatis_reads_each_translated_page(self):
+        need_locales(self)
+        need_program(self, "lexgrog", "man-db")
+        name_line = page_name_line()
+        for lang in made_pages(self):
+            with self.subTest(lang):
+                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env("C.UTF-8"),
+                                   timeout=TIMEOUT)
+                self.assertEqual((r.stdout.decode(), r.returncode), (f'{page}: "farthest-pair - {translated}"\n', 0))
+
+
+class Translations(unittest.TestCase):
+    """The catalogues and the template, as a translator and the tools of a
+    translation team find them, and the README's recipe for a new language."""
+
+    def catalogue_files(self):
+        messages, pages = languages()
+        return ([os.path.join(ROOT, "po", "farthest-pair.pot"), os.path.join(ROOT, "doc", "po", "farthest-pair.pot")]
+                + [os.path.join(ROOT, "po", f"{lang}.po") for lang in messages]
+                + [os.path.join(ROOT, "doc", "po", f"{lang}.po") for lang in pages])
+
+    def test_i18nspector_passes_every_catalogue(self):
+        # As a translation team checks them: no error or warning. The
+        # project has no contact address yet, and its placeholder is in the
+        # domain reserved for that, .invalid, which i18nspector takes for a
+        # mistake.
+        self.assertEqual(i18nspector_findings(self, self.catalogue_files()), [])
+
+    def test_help_fits_79_columns_in_every_language(self):
+        # As each catalogue gives it, counted in columns: a wide character
+        # takes two.
+        def width(line):
+            return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+
+        for lang in [None, *languages()[0]]:
+            translated = messages(self, lang) if lang else {}
+            for msgid in (HELP_MSGID, MANUAL_MSGID):
+                with self.subTest(lang=lang, msgid=msgid[:20]):
+                    text = translated.get(msgid, msgid)
+                    self.assertEqual([l for l in text.splitlines() if width(l) > 79], [])
+
+    def test_diagnostics_fit_80_columns_in_every_language(self):
+        # After the program's name and the longest prompt, as each catalogue
+        # gives them; the text that fills a conversion is the system's or
+        # the input's, and is not counted.
+        widest = "farthest-pair: " + max((p.decode() for p in PROMPTS), key=len) + " "
+        diagnostics = ["end of input", "not an integer: '%s'", RANGE, "read error: %s"]
+        for lang in [None, *languages()[0]]:
+            translated = messages(self, lang) if lang else {}
+            for msgid in diagnostics:
+                with self.subTest(lang=lang, msgid=msgid):
+                    line = widest + re.sub(r"%(1\$)?s", "", translated.get(msgid, msgid))
+                    self.assertLessEqual(len(line), 80, line)
+
+    def test_hunspell_knows_every_translated_word(self):
+        # For each language: the words of its translations that are not in
+        # the English text. A technical word goes in tests/hunspell-LANG.dic.
+        # A language that Debian has no dictionary for is named, and not
+        # checked.
+        need_program(self, "hunspell", "hunspell")
+        messages_, pages = languages()
+        for lang in sorted(set(messages_) | set(pages)):
+            with self.subTest(lang):
+                dictionary = hunspell_dictionary(lang)
+                if dictionary is None:
+                    r = subprocess.run(["bash", os.path.join(HERE, "hunspell-package"), lang], capture_output=True,
+                                       timeout=TIMEOUT, check=True)
+                    package = r.stdout.decode().strip()
+                    if package:
+                        skip(self, f"no hunspell dictionary for {lang}", package)
+                    print(f"Translations: Debian has no hunspell dictionary for {lang}, so its words are not checked",
+                          file=sys.stderr)
+                    continue
+                words = []
+                for path in (os.path.join(ROOT, "po", f"{lang}.po"), os.path.join(ROOT, "doc", "po", f"{lang}.po")):
+                    if os.path.exists(path):
+                        for msgid, msgstr in catalogue(self, path).items():
+                            if msgstr != msgid:
+                                words += translated_words(msgid, msgstr)
+                extra = os.path.join(HERE, f"hunspell-{lang}.dic")
+                command = ["hunspell", "-d", dictionary, "-l", *(["-p", extra] if os.path.exists(extra) else [])]
+                r = subprocess.run(command, input="\n".join(words).encode(), capture_output=True, timeout=TIMEOUT,
+                                   env=dict(os.environ, LC_ALL="C.UTF-8"))
+                self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
+                                 f"words that hunspell does not know; a technical word goes in {extra}")
+
+    def test_the_readme_recipe_for_a_new_language(self):
+        # The README's lines, pasted twice into a copy of the tree, for a
+        # plain code, one with a region and one with a modifier, each the
+        # first that the tree does not use yet; then, in each, one message
+        # translated, with a letter beyond ASCII, and the translator named,
+        # and the copy built and installed. Each catalogue works and passes
+        # i18nspector; each page, not yet translated, is not made, and the
+        # configure step says so.
+        native_only(self, "the recipe builds for this machine")
+        for program, package in (("msginit", "gettext"), ("msgconv", "gettext"), ("po4a", "po4a"), ("cmake", "cmake"),
+                                 ("i18nspector", "i18nspector")):
+            need_program(self, program, package)
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
+        self.assertRegex(recipe, r"\bde\b")
+        used = {c for found in languages() for c in found}
+        codes = [next(c for c in pool if c not in used)
+                 for pool in (["eo", "fr", "it", "es"], ["pt_BR", "fr_CA", "en_GB"], ["sr@latin", "ca@valencia"])]
+        tree = tree_copy(self)
+        for code in codes:
+            for paste in (1, 2):
+                for line in re.sub(r"\bde\b", code, recipe).splitlines():
+                    with self.subTest(code=code, paste=paste, line=line):
+                        r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL,
+                                           capture_output=True, timeout=TIMEOUT)
+                        self.assertEqual(r.returncode, 0, r.stderr)
+        for name in ("po/LINGUAS", "doc/po4a.cfg"):
+            with open(os.path.join(tree, name), encoding="utf-8") as f:
+                words = f.read().split()
+            self.assertEqual([words.count(code) for code in codes], [1] * len(codes), name)
+        for code in codes:
+            po = os.path.join(tree, "po", f"{code}.po")
+            with open(po, encoding="utf-8") as f:
+                self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
+            subprocess.run(["sed", "-i", "-e", f'/^msgid "end of input"/{{n;s/^msgstr ""/msgstr "fino ({code}), ĉu"/}}',
+                            "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof '
+                            '<ludoviko@users.noreply.invalid>\\\\n"/', po], check=True, timeout=TIMEOUT)
+            self.assertEqual(i18nspector_findings(self, [po]), [])
+        prefix, said = install_copy(self, tree)
+        for code in codes:
+            with self.subTest(code):
+                self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs "
+                              "100%\n", said)
+                self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
+                r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=locale_env("C.UTF-8", code))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, f"fino ({code}), ĉu"))
+
+    def test_update_po_changes_only_what_changed(self):
+        # With no message changed, an update leaves every catalogue as it
+        # was but for the dates that the tools write.
+        native_only(self, "the copy builds for this machine")
+        for program, package in (("msgmerge", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
+            need_program(self, program, package)
+        tree = tree_copy(self)
+        messages, pages = languages()
+        files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
+                 + [os.path.join("doc", "po", f"{lang}.po") for lang in pages] + ["doc/po/farthest-pair.pot"])
+        before = {}
+        for name in files:
+            with open(os.path.join(tree, name), encoding="utf-8") as f:
+                before[name] = f.read()
+        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
+                     ["cmake", "--build", "build", "--target", "update-po"]):
+            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        dated = re.compile(r'^"(POT-Creation|PO-Revision)-Date: .*\n', re.M)
+        for name in files:
+            with self.subTest(name), open(os.path.join(tree, name), encoding="utf-8") as f:
+                self.assertEqual(dated.sub("", f.read()), dated.sub("", before[name]))
+
+    def test_linguas_as_gettext_reads_it(self):
+        # Several codes on a line, comments, and a code given twice.
+        native_only(self, "the copy builds for this machine")
+        tree = tree_copy(self)
+        with open(os.path.join(tree, "po", "LINGUAS"), "a", encoding="utf-8") as f:
+            f.write("# two more, and one again\nqaa qab  " + " ".join(languages()[0][:1]) + " # qac\n")
+        for code in ("qaa", "qab"):
+            with open(os.path.join(tree, "po", f"{code}.po"), "w", encoding="utf-8") as f:
+                f.write(po_text({"end of input": code}))
+        prefix, _ = install_copy(self, tree)
+        found = sorted(os.listdir(os.path.join(prefix, "share", "locale")))
+        self.assertEqual(found, sorted(set(languages()[0]) | {"qaa", "qab"}))
+
+    def test_the_template_lists_every_message_and_no_other(self):
+        # The build's one xgettext command makes the template afresh; it and
+        # po/farthest-pair.pot must hold the same messages, both ways.
+        need_program(self, "cmake", "cmake")
+        need_program(self, "msgcmp", "gettext")
+        r = subprocess.run(["cmake", "--build", BUILD, "--target", "template",
+                            *(["--config", CONFIG] if CONFIG else [])], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        fresh, kept = os.path.join(BUILD, "farthest-pair.pot"), os.path.join(ROOT, "po", "farthest-pair.pot")
+        for a, b in ((fresh, kept), (kept, fresh)):
+            with self.subTest(lacking=a):
+                r = subprocess.run(["msgcmp", "--use-untranslated", a, b], capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(r.returncode, 0, r.stderr.decode())
