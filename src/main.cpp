@@ -875,7 +875,7 @@ void Sorok(std::string_view szoveg)
 }
 
 #ifndef VALTOZAT
-#error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"1.0.0\"'"
+#error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"X.Y.Z\"'"
 #endif
 constexpr std::string_view valtozat = "farthest-pair " VALTOZAT;
 

@@ -534,6 +534,29 @@ class Translations(unittest.TestCase):
                     line = widest + re.sub(r"%(1\$)?s", "", translated.get(msgid, msgid))
                     self.assertLessEqual(len(line), 80, line)
 
+    def test_no_page_is_left_out_for_want_of_a_few_translations(self):
+        # A page that is not wholly translated is not made. That is the
+        # translator's to finish for a new language; but a page whose
+        # translations went stale after a change to the English page, which
+        # marks them fuzzy, or that lacks only a few, was whole before, and
+        # the build now leaves it out.
+        need_program(self, "msgattrib", "gettext")
+        made = made_pages(self)
+        for lang in languages()[1]:
+            with self.subTest(lang):
+                if lang in made:
+                    continue
+                po = os.path.join(ROOT, "doc", "po", f"{lang}.po")
+                counts = []
+                for which in ("--only-fuzzy", "--untranslated"):
+                    r = subprocess.run(["msgattrib", which, "--no-obsolete", po], capture_output=True, check=True,
+                                       timeout=TIMEOUT)
+                    counts.append(len(re.findall(r'^msgid (?!""\n(?!"))', r.stdout.decode(), re.M)))
+                fuzzy, untranslated = counts
+                self.assertFalse(fuzzy or untranslated <= 5,
+                                 f"doc/po/{lang}.po has {fuzzy} stale and {untranslated} missing translations, "
+                                 "so the build leaves its page out: translate them")
+
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
         # the English text. A technical word goes in tests/hunspell-LANG.dic.
