@@ -167,14 +167,19 @@ def reserved_code(number):
 
 def hunspell_dictionary(lang):
     """The installed hunspell dictionary for the language code lang, such as
-    de_DE for de and sr-Latn for sr@latin, as hunspell -d takes it; None
+    de_DE for de and sr_Latn_RS for sr@latin, as hunspell -d takes it; None
     where there is none."""
     base, _, modifier = lang.partition("@")
     ll = base.split("_")[0]
-    script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
     found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
-    wanted = [f"{ll}-{script}"] if modifier else [base, f"{ll}_{ll.upper()}"]
-    wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
+    if modifier:
+        # A modifier names a script, as in ISO 15924, or a variant.
+        script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
+        wanted = sorted(name for name in found if re.fullmatch(re.escape(ll) + r"[-_]" + re.escape(script) + r"(_[A-Z]+)?",
+                                                               name))
+    else:
+        wanted = [base, f"{ll}_{ll.upper()}"]
+        wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
     return next((os.path.join("/usr/share/hunspell", name) for name in wanted if name in found), None)
 
 
