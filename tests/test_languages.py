@@ -342,8 +342,9 @@ class Languages(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
         for then in catalogued():
             with self.subTest(f"{lang}:{then}"):
-                want = c_format(messages(self, then)["read error: %s"],
-                                c_reason(errno.EISDIR, "C.UTF-8", f"{lang}:{then}").decode())
+                translated = messages(self, then).get("read error: %s")
+                want = (c_format(translated, c_reason(errno.EISDIR, "C.UTF-8", f"{lang}:{then}").decode())
+                        if translated else "read error: Is a directory")
                 r = self.run_case("/", None, locale_env("C.UTF-8", f"{lang}:{then}"))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, want))
 
