@@ -9,7 +9,6 @@ import re
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 import unicodedata
 import unittest
@@ -566,8 +565,8 @@ class Translations(unittest.TestCase):
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
         # the English text. A technical word goes in tests/hunspell-LANG.dic.
-        # A language that Debian has no dictionary for is named, and not
-        # checked.
+        # A language that Debian has no dictionary for is named among the
+        # skips, and not checked.
         need_program(self, "hunspell", "hunspell")
         messages_, pages = languages()
         for lang in sorted(set(messages_) | set(pages)):
@@ -579,9 +578,8 @@ class Translations(unittest.TestCase):
                     package = r.stdout.decode().strip()
                     if package:
                         skip(self, f"no hunspell dictionary for {lang}", package)
-                    print(f"Translations: Debian has no hunspell dictionary for {lang}, so its words are not checked",
-                          file=sys.stderr)
-                    continue
+                    # No failure, under CI=true too: there is nothing to install.
+                    skip(self, f"Debian has no hunspell dictionary for {lang}, so its words are not checked")
                 words = []
                 for path in (os.path.join(ROOT, "po", f"{lang}.po"), os.path.join(ROOT, "doc", "po", f"{lang}.po")):
                     if os.path.exists(path):
