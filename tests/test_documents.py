@@ -13,6 +13,7 @@ import tempfile
 import unittest
 
 from harness import (
+    RANGE,
     ROOT,
     BUILD,
     FACTS,
@@ -193,6 +194,47 @@ class Documents(unittest.TestCase):
                     rendered = render(self, page, "C.UTF-8", str(width))
                     self.assertEqual([line for line in rendered if re.search(r"Ctrl[-‐]$", line)], [])
                     self.assertTrue(any("Ctrl-" in line for line in rendered))
+
+    def test_each_page_lists_every_diagnostic_as_the_program_gives_it(self):
+        # DIAGNOSTICS names each message as its catalogue gives it, with a
+        # word in place of what fills it: a message reworded in a catalogue
+        # is reworded in its page too.
+        def items(page):
+            """The text of each item of the page's DIAGNOSTICS, its macros
+            taken out."""
+            with open(page, encoding="utf-8") as f:
+                source = f.read()
+            section = source.split("\n.Sh ")
+            found = []
+            for line in next(s for s in section if s.startswith("DIAGNOSTICS") or
+                             s.startswith(translated.get("DIAGNOSTICS", "DIAGNOSTICS"))).splitlines():
+                if line.startswith(".It "):
+                    text, glued = "", False
+                    for word in line.split()[1:]:
+                        if word in ("Li", "Ar"):
+                            continue
+                        if word == "Ns":
+                            glued = True
+                            continue
+                        text += ("" if glued or not text else " ") + word
+                        glued = False
+                    found.append(text.replace("\\&", ""))
+            return found
+
+        msgids = ["end of input", "not an integer: '%s'", RANGE, "read error: %s", "write error: %s"]
+        pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
+        pages += [(lang, os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1"))
+                  for lang in made_pages(self)]
+        for lang, page in pages:
+            translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po")) if lang else {}
+            said = messages(self, lang) if lang in catalogued() else {}
+            listed = items(page)
+            for msgid in msgids:
+                with self.subTest(lang=lang, msgid=msgid):
+                    shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
+                    prompt = "" if msgid.startswith("write") else r"\S+ "
+                    self.assertTrue(any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed),
+                                    listed)
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
