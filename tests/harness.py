@@ -283,6 +283,7 @@ def need_locales(test):
 def made_pages(test):
     """The languages whose pages the build made: those whose doc/po/LANG.po
     is wholly translated."""
+    not_under_wine(test, "the Windows build makes no translated page")
     if languages()[1] and not FACTS.get("po4a"):
         skip(test, "the build made no translated page", "po4a")
     return FACTS.get("pages", "").split()
