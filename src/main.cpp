@@ -17,6 +17,7 @@
 //
 //   Ad          writes to a descriptor; the system's write call
 //   angol       English; a nyelv
+//   Anyag       gives the text of a toltelek, in a nyelv
 //   Atugor      skips white space
 //   baj         the kind of a read's failure: a hiba
 //   be          standard input, as read so far: an olvaso
@@ -101,7 +102,6 @@
 //   Tesz        appends text to a line
 //   toltelek    what fills a message: a text, or the reason for an errno
 //   toltes      the text that fills a format
-//   Toltes      gives the text of a toltelek, in a nyelv
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
@@ -684,7 +684,7 @@ struct toltelek {
     int hibakod;
 };
 
-const char* Toltes(const toltelek& t, nyelv ny)
+const char* Anyag(const toltelek& t, nyelv ny)
 {
     return t.szoveg != nullptr ? t.szoveg : Rendszerok(t.hibakod, ny);
 }
@@ -697,8 +697,8 @@ const char* Toltes(const toltelek& t, nyelv ny)
 void Uzen(kimenet& cel, const char* msgid, const toltelek& t)
 {
     const char* minta = Fordit(msgid);
-    if (minta == msgid || !Formaz(cel, minta, Toltes(t, nyelv::helyi))) {
-        static_cast<void>(Formaz(cel, msgid, Toltes(t, nyelv::angol)));
+    if (minta == msgid || !Formaz(cel, minta, Anyag(t, nyelv::helyi))) {
+        static_cast<void>(Formaz(cel, msgid, Anyag(t, nyelv::angol)));
     }
 }
 
