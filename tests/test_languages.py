@@ -574,7 +574,9 @@ class Translations(unittest.TestCase):
                 dictionary = hunspell_dictionary(lang)
                 if dictionary is None:
                     r = subprocess.run(["bash", os.path.join(HERE, "hunspell-package"), lang], capture_output=True,
-                                       timeout=TIMEOUT, check=True)
+                                       timeout=TIMEOUT)
+                    if r.returncode != 0:
+                        skip(self, f"no hunspell dictionary for {lang}, and " + r.stderr.decode().strip(), "apt")
                     package = r.stdout.decode().strip()
                     if package:
                         skip(self, f"no hunspell dictionary for {lang}", package)
