@@ -2,9 +2,9 @@
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
 // CALL:N:WHAT: the Nth read(2) of standard input (CALL "read"), write(2) to
 // standard output ("write"), write(2) to standard error ("error"), close(2)
-// of standard output ("close"), malloc(3) of more than 4096 bytes, which
-// only a message longer than a line asks for ("malloc"), or snprintf(3)
-// ("snprintf"), counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
+// of standard output ("close"), or malloc(3) ("malloc") or snprintf(3)
+// ("snprintf") that the program itself calls, not a library it loads,
+// counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
 // ESRCH, EDQUOT, ENOMEM and EOVERFLOW; with WHAT "short" a write takes only
 // half of what it was asked to, and stops the process as below where that
 // is one byte, and with WHAT "zero" it takes nothing and returns 0. A close
@@ -27,12 +27,14 @@
 // Each refusal is one line on standard error, "faults: " and why.
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -110,6 +112,29 @@ std::size_t planned = 0;
 // this one loads takes memory of its own before.
 bool ready = false;
 
+// Where the program's own code lies, so that only its own calls of malloc
+// and snprintf are counted: the first object that the loader lists.
+std::uintptr_t program_low = 0;
+std::uintptr_t program_high = 0;
+
+int find_program(dl_phdr_info* info, size_t /*size*/, void* /*data*/)
+{
+    for (int k = 0; k < info->dlpi_phnum; ++k) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[k];
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
+            program_low = info->dlpi_addr + segment.p_vaddr;
+            program_high = program_low + segment.p_memsz;
+        }
+    }
+    return 1;  // the first object is the program
+}
+
+bool from_program(const void* caller)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(caller);
+    return ready && at >= program_low && at < program_high;
+}
+
 fault parse(std::string_view item)
 {
     fault f;
@@ -183,6 +208,7 @@ struct loader {
             plan[planned++] = parse(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
         }
+        dl_iterate_phdr(find_program, nullptr);
         ready = true;
     }
     loader(const loader&) = delete;
@@ -307,7 +333,7 @@ extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identi
 
 extern "C" void* malloc(size_t size) noexcept
 {
-    if (ready && size > 4096) {
+    if (from_program(__builtin_return_address(0))) {
         if (const int fault = next_fault(mallocs, "malloc", true); fault > 0) {
             errno = fault;
             return nullptr;
@@ -320,7 +346,9 @@ extern "C" void* malloc(size_t size) noexcept
 extern "C" int snprintf(char* s, size_t n, const char* format, ...)
 {
     static const auto vsnprintf_ = real<vsnprintf_fn>("vsnprintf");
-    if (const int fault = next_fault(snprintfs, "snprintf", true); fault > 0) {
+    if (const int fault =
+            from_program(__builtin_return_address(0)) ? next_fault(snprintfs, "snprintf", true) : 0;
+        fault > 0) {
         errno = fault;
         return -1;
     }
@@ -335,7 +363,9 @@ extern "C" int snprintf(char* s, size_t n, const char* format, ...)
 extern "C" int __snprintf_chk(char* s, size_t n, int flag, size_t slen, const char* format, ...)
 {
     static const auto vsnprintf_chk_ = real<vsnprintf_chk_fn>("__vsnprintf_chk");
-    if (const int fault = next_fault(snprintfs, "snprintf", true); fault > 0) {
+    if (const int fault =
+            from_program(__builtin_return_address(0)) ? next_fault(snprintfs, "snprintf", true) : 0;
+        fault > 0) {
         errno = fault;
         return -1;
     }

@@ -407,6 +407,10 @@ class Languages(unittest.TestCase):
              [prefix, b"not an integer: 'x'\n"]),
             ("a long reason finds no memory", "read error: %s", "v" * 4999 + "%s", "/", [], "malloc:1:ENOMEM",
              [prefix, b"read error: Is a directory\n"]),
+            # A text as long as a line, and its NUL, fill the line itself:
+            # it takes no memory, so a fault there never fires.
+            ("a message as long as a line takes no memory", "not an integer: '%s'", "w" * 4094 + "%s", b"x", [],
+             "malloc:1:ENOMEM?", [prefix, b"w" * 4094 + b"x\n"]),
             ("printf refuses to measure", "not an integer: '%s'", "nem egész: „%s”", b"x", [], "snprintf:1:EOVERFLOW",
              [line(b"not an integer: 'x'")]),
             ("printf refuses to fill a line", "read error: %s", "olvasási hiba: %s", "/", [], "snprintf:2:EOVERFLOW",
