@@ -2,9 +2,10 @@
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
 // CALL:N:WHAT: the Nth read(2) of standard input (CALL "read"), write(2) to
 // standard output ("write"), write(2) to standard error ("error"), close(2)
-// of standard output ("close"), or malloc(3) ("malloc") or snprintf(3)
-// ("snprintf") that the program itself calls, not a library it loads,
-// counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
+// of standard output ("close"), malloc(3) of a line's 4096 bytes or more,
+// which only a long message asks for ("malloc"), or snprintf(3)
+// ("snprintf"), each as the program itself calls it, not a library it
+// loads, counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
 // ESRCH, EDQUOT, ENOMEM and EOVERFLOW; with WHAT "short" a write takes only
 // half of what it was asked to, and stops the process as below where that
 // is one byte, and with WHAT "zero" it takes nothing and returns 0. A close
@@ -333,7 +334,9 @@ extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identi
 
 extern "C" void* malloc(size_t size) noexcept
 {
-    if (from_program(__builtin_return_address(0))) {
+    // The smaller ones are a coverage build's counters, which it writes
+    // out as it exits.
+    if (size >= 4096 && from_program(__builtin_return_address(0))) {
         if (const int fault = next_fault(mallocs, "malloc", true); fault > 0) {
             errno = fault;
             return nullptr;
