@@ -591,8 +591,10 @@ void Befejez(kimenet& cel)
 bool Szamlal(const char*& p)
 {
     std::uint64_t m = 0;
-    for (; Jegy(static_cast<unsigned char>(*p)) && m <= sorhossz; ++p) {
-        m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; Jegy(static_cast<unsigned char>(*p)); ++p) {
+        if (m <= sorhossz) {  // past it, m stays past it, and in 64 bits
+            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
     }
     return m <= sorhossz;
 }
