@@ -345,14 +345,26 @@ extern "C" void* malloc(size_t size) noexcept
     return __interceptor_malloc != nullptr ? __interceptor_malloc(size) : __libc_malloc(size);
 }
 
-// Both forms, since a build with _FORTIFY_SOURCE calls the checking one.
+// Whether the snprintf that caller made is planned to fail, with errno set
+// if so. Both forms below ask, since a build with _FORTIFY_SOURCE calls the
+// checking one.
+namespace {
+
+bool snprintf_fails(const void* caller)
+{
+    const int fault = from_program(caller) ? next_fault(snprintfs, "snprintf", true) : 0;
+    if (fault > 0) {
+        errno = fault;
+    }
+    return fault > 0;
+}
+
+}  // namespace
+
 extern "C" int snprintf(char* s, size_t n, const char* format, ...)
 {
     static const auto vsnprintf_ = real<vsnprintf_fn>("vsnprintf");
-    if (const int fault =
-            from_program(__builtin_return_address(0)) ? next_fault(snprintfs, "snprintf", true) : 0;
-        fault > 0) {
-        errno = fault;
+    if (snprintf_fails(__builtin_return_address(0))) {
         return -1;
     }
     va_list args;
@@ -366,10 +378,7 @@ extern "C" int snprintf(char* s, size_t n, const char* format, ...)
 extern "C" int __snprintf_chk(char* s, size_t n, int flag, size_t slen, const char* format, ...)
 {
     static const auto vsnprintf_chk_ = real<vsnprintf_chk_fn>("__vsnprintf_chk");
-    if (const int fault =
-            from_program(__builtin_return_address(0)) ? next_fault(snprintfs, "snprintf", true) : 0;
-        fault > 0) {
-        errno = fault;
+    if (snprintf_fails(__builtin_return_address(0))) {
         return -1;
     }
     va_list args;
