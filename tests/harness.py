@@ -313,6 +313,17 @@ def messages(test, lang):
     return catalogue(test, os.path.join(ROOT, "po", f"{lang}.po"))
 
 
+def page_messages(test, lang):
+    """What the manual page says in the language lang, {msgid: msgstr}, as
+    doc/po/LANG.po translates it."""
+    return catalogue(test, os.path.join(ROOT, "doc", "po", f"{lang}.po"))
+
+
+def staged_page(test, lang):
+    """The page in the language lang, as the staged install holds it."""
+    return os.path.join(stage_prefix(test), "share", "man", lang, "man1", "farthest-pair.1")
+
+
 # ---- Copies of the tree
 
 

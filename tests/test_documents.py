@@ -13,7 +13,6 @@ import tempfile
 import unittest
 
 from harness import (
-    RANGE,
     ROOT,
     BUILD,
     FACTS,
@@ -31,6 +30,7 @@ from harness import (
     SAMPLE,
     SAMPLE_OUT,
     PROMPTS,
+    RANGE,
     run,
     values,
     failed,
@@ -39,8 +39,9 @@ from harness import (
     need_locales,
     made_pages,
     c_format,
-    catalogue,
     messages,
+    page_messages,
+    staged_page,
     tree_copy,
     install_copy,
 )
@@ -156,8 +157,7 @@ class Documents(unittest.TestCase):
         prefix = stage_prefix(self)
         for lang in made_pages(self):
             with self.subTest(lang):
-                page = os.path.join(prefix, "share", "man", lang, "man1", "farthest-pair.1")
-                self.check(page_blocks(self, page), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
+                self.check(page_blocks(self, staged_page(self, lang)), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
                            "C.UTF-8", lang)
 
     def test_each_translated_page_is_in_its_language_from_header_to_footer(self):
@@ -173,8 +173,8 @@ class Documents(unittest.TestCase):
         self.assertIn(volume, english[0])
         for lang in made_pages(self):
             with self.subTest(lang):
-                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))
-                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+                translated = page_messages(self, lang)
+                page = staged_page(self, lang)
                 rendered = render(self, page, "C.UTF-8")
                 self.assertEqual([line for line in rendered[1:-1] if line and not line[0].isspace()],
                                  [translated.get(h, h) for h in headings])
@@ -186,7 +186,7 @@ class Documents(unittest.TestCase):
         # end in the middle of Ctrl-Z, Ctrl-D or Ctrl-C.
         need_locales(self)
         pages = [os.path.join(ROOT, "doc", "farthest-pair.1")]
-        pages += [os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
+        pages += [staged_page(self, lang)
                   for lang in made_pages(self)]
         for page in pages:
             for width in range(60, 101):
@@ -199,15 +199,13 @@ class Documents(unittest.TestCase):
         # DIAGNOSTICS names each message as its catalogue gives it, with a
         # word in place of what fills it: a message reworded in a catalogue
         # is reworded in its page too.
-        def items(page):
-            """The text of each item of the page's DIAGNOSTICS, its macros
-            taken out."""
+        def items(page, heading):
+            """The text of each item of the page's section heading, its
+            macros taken out."""
             with open(page, encoding="utf-8") as f:
-                source = f.read()
-            section = source.split("\n.Sh ")
+                section = next(s for s in f.read().split("\n.Sh ") if s.startswith(heading + "\n"))
             found = []
-            for line in next(s for s in section if s.startswith("DIAGNOSTICS") or
-                             s.startswith(translated.get("DIAGNOSTICS", "DIAGNOSTICS"))).splitlines():
+            for line in section.splitlines():
                 if line.startswith(".It "):
                     text, glued = "", False
                     for word in line.split()[1:]:
@@ -223,12 +221,11 @@ class Documents(unittest.TestCase):
 
         msgids = ["end of input", "not an integer: '%s'", RANGE, "read error: %s", "write error: %s"]
         pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
-        pages += [(lang, os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1"))
-                  for lang in made_pages(self)]
+        pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
         for lang, page in pages:
-            translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po")) if lang else {}
+            translated = page_messages(self, lang) if lang else {}
             said = messages(self, lang) if lang in catalogued() else {}
-            listed = items(page)
+            listed = items(page, translated.get("DIAGNOSTICS", "DIAGNOSTICS"))
             for msgid in msgids:
                 with self.subTest(lang=lang, msgid=msgid):
                     shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
@@ -384,8 +381,8 @@ class Install(unittest.TestCase):
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
         for lang in made_pages(self):
             with self.subTest(lang):
-                heading = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))["DESCRIPTION"]
-                rendered = render(self, os.path.join(self.prefix, "share", "man", lang, "man1", "farthest-pair.1"),
+                heading = page_messages(self, lang)["DESCRIPTION"]
+                rendered = render(self, staged_page(self, lang),
                                   "C.UTF-8")
                 self.assertIn(heading, rendered)
                 self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])

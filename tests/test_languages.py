@@ -45,6 +45,8 @@ from harness import (
     c_format,
     catalogue,
     messages,
+    page_messages,
+    staged_page,
     tree_copy,
     install_copy,
 )
@@ -479,12 +481,12 @@ class Languages(unittest.TestCase):
         for lang in made_pages(self):
             with self.subTest(lang), tempfile.TemporaryDirectory() as tree:
                 os.makedirs(os.path.join(tree, "man1"))
-                shutil.copy(os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1"),
+                shutil.copy(staged_page(self, lang),
                             os.path.join(tree, "man1"))
                 subprocess.run(["mandb", "-q", tree], capture_output=True, check=True, timeout=TIMEOUT)
                 r = subprocess.run(["whatis", "-M", tree, "farthest-pair"], capture_output=True, timeout=TIMEOUT,
                                    env=dict(locale_env("C.UTF-8"), COLUMNS="80"))
-                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                translated = page_messages(self, lang)[name_line]
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertRegex(r.stdout.decode(), r"^farthest-pair \(1\) +- " + re.escape(translated) + "\n$")
 
@@ -494,8 +496,8 @@ class Languages(unittest.TestCase):
         name_line = page_name_line()
         for lang in made_pages(self):
             with self.subTest(lang):
-                page = os.path.join(stage_prefix(self), "share", "man", lang, "man1", "farthest-pair.1")
-                translated = catalogue(self, os.path.join(ROOT, "doc", "po", f"{lang}.po"))[name_line]
+                page = staged_page(self, lang)
+                translated = page_messages(self, lang)[name_line]
                 r = subprocess.run(["lexgrog", page], capture_output=True, env=locale_env("C.UTF-8"),
                                    timeout=TIMEOUT)
                 self.assertEqual((r.stdout.decode(), r.returncode), (f'{page}: "farthest-pair - {translated}"\n', 0))
