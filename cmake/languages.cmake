@@ -6,19 +6,7 @@
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/po/LINGUAS ${CMAKE_SOURCE_DIR}/doc/po4a.cfg)
-# po/LINGUAS as gettext reads it: codes separated by white space, several to
-# a line or one, and comments from "#" to the line's end.
-file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS linguas)
-set(languages)
-foreach(line IN LISTS linguas)
-  string(REGEX REPLACE "#.*" "" line "${line}")
-  separate_arguments(codes UNIX_COMMAND "${line}")
-  list(APPEND languages ${codes})
-endforeach()
-list(REMOVE_DUPLICATES languages)
-file(STRINGS ${CMAKE_SOURCE_DIR}/doc/po4a.cfg page_languages REGEX "^\\[po4a_langs\\]")
-string(REGEX REPLACE "^\\[po4a_langs\\][ \t]*" "" page_languages "${page_languages}")
-separate_arguments(page_languages)
+include(${CMAKE_SOURCE_DIR}/cmake/linguas.cmake)
 
 find_package(Intl)
 find_program(MSGFMT msgfmt)
