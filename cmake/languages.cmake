@@ -30,6 +30,7 @@ endif()
 
 set(catalogue_languages)
 set(made_page_languages)
+set(page_threshold 80)
 if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   set(catalogue_languages ${languages})
   # The program binds its messages to where they are installed.
@@ -47,15 +48,16 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   endforeach()
   add_custom_target(catalogues ALL DEPENDS ${catalogues})
   # A translated page names the translated messages, so it needs them. A
-  # page that is not wholly translated is not made: po4a, with --keep 100,
-  # translates each here, once, so that the configure step can say which it
-  # left out. A change to the English page or to a translation configures
-  # again.
+  # page is made once this share of it is translated, po4a's default, with
+  # the rest in English, so that a change to the English page leaves it
+  # made until its translator comes. po4a translates each here, once, so
+  # that the configure step can say how far each is. A change to the
+  # English page or to a translation configures again.
   if(PO4A AND PERL)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/po4a)
-    execute_process(COMMAND ${PO4A} --no-update --keep 100 --destdir ${CMAKE_BINARY_DIR}/po4a po4a.cfg
+    execute_process(COMMAND ${PO4A} --verbose --no-update --keep ${page_threshold} --destdir ${CMAKE_BINARY_DIR}/po4a po4a.cfg
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/doc
       OUTPUT_VARIABLE po4a_said ERROR_VARIABLE po4a_said RESULT_VARIABLE po4a_failed)
     if(po4a_failed)
@@ -68,8 +70,12 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
       if(NOT EXISTS ${translated})
         string(REGEX MATCH "Discard ${lang}/farthest-pair\\.1 [^;]*; (only [0-9.]+% translated)" discarded
           "${po4a_said}")
-        message(STATUS "Languages: the manual page in ${lang} is not made: ${CMAKE_MATCH_1}, and it needs 100%")
+        message(STATUS "Languages: the manual page in ${lang} is not made: ${CMAKE_MATCH_1}, and it needs ${page_threshold}%")
         continue()
+      endif()
+      string(REGEX MATCH "${lang}/farthest-pair\\.1 is ([0-9.]+)% translated" share "${po4a_said}")
+      if(share AND NOT CMAKE_MATCH_1 STREQUAL "100")
+        message(STATUS "Languages: the manual page in ${lang} is ${CMAKE_MATCH_1}% translated: the rest is in English")
       endif()
       set(translated_page ${CMAKE_BINARY_DIR}/man/${lang}/farthest-pair.1)
       add_custom_command(OUTPUT ${translated_page}

@@ -17,8 +17,8 @@ if(NOT WIN32)
   target_compile_features(faults PRIVATE cxx_std_20)
   set_target_properties(faults PROPERTIES CXX_EXTENSIONS OFF PREFIX "")
   target_compile_options(faults PRIVATE ${warnings})
-  # Its malloc runs while a sanitizer of the program is still starting,
-  # before the sanitizer's shadow memory is there to check.
+  # The sanitizers check the program, not the library that stands in front
+  # of its system calls.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "GNU")
     target_compile_options(faults PRIVATE -fno-sanitize=all)
   endif()

@@ -17,7 +17,6 @@
 //
 //   Ad          writes to a descriptor; the system's write call
 //   angol       English; a nyelv
-//   Anyag       gives the text of a toltelek, in a nyelv
 //   Atugor      skips white space
 //   baj         the kind of a read's failure: a hiba
 //   be          standard input, as read so far: an olvaso
@@ -30,14 +29,15 @@
 //   cel         the kimenet written to
 //   Csuk        closes standard output; the system's close call
 //   db          how many points there are
+//   eleje       where the digits not yet consumed begin, in the block
 //   elojel      the sign that a read consumed, or semmi
-//   Ervenyes    tells whether a catalogue's format is one that Formaz may
-//               fill
+//   Elutasit    refuses an argument
+//   elso        the first argument
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
-//   Formaz      appends what printf makes of a format and one text
 //   Fordit      gives a message in the user's language
+//   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
 //   hatar       past this, a number is out of range whatever follows
 //   helyi       the user's language; a nyelv
@@ -48,23 +48,27 @@
 //   hibakod     the errno of the call that failed
 //   Hoz         reads the next block of input
 //   hova        where a call puts what it gives
-//   Idez        appends one byte of input to an idezet, quoted
-//   idezet      what stood where a number should begin, quoted
-//   idezett     how many bytes an idezet holds so far
+//   Idez        appends bytes quoted, as a message shows what it found
 //   Indit       readies the descriptors for the dialogue
 //   Ir          writes a text to a descriptor, past its line
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of the line being built
 //   Jelzes      begins a diagnostic line on standard error
+//   kapcsolo    the argument is an option, not an operand
 //   kapott      what a read gave: a count of bytes, 0 at the end, or -1
 //   Kap         reads from standard input; the system's read call
+//   kar         one byte of a text
 //   KATALOGUSOK where the catalogues are installed, which the build defines
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   Kezikonyv   the last line of --help, which names the manual
 //   ki          standard output, as written so far: a kimenet
 //   kifogyott   input has ended and is never read again
 //   kimenet     a descriptor written to, how its writes went, and its line
+//   Kitolt      appends a message with its value in place
+//   Kitoltheto  tells whether a translation takes its value as the message
+//               does
+//   kod         a byte quoted as \xHH
 //   kov         the index of the next byte of the block not yet consumed
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
@@ -73,7 +77,7 @@
 //   Lezar       closes standard output and keeps what the close reports
 //   lista       the type of the list of points
 //   meret       how many bytes a call of the system is to move
-//   minta       a message's format, as the catalogue gives it
+//   minta       a message as Kitolt fills it
 //   msgid       a message as the source gives it, in English
 //   Nez         shows the next byte without consuming it
 //   ntav        a squared distance, 65 bits
@@ -81,9 +85,11 @@
 //   nyelvkesz   the locale has been taken from the environment
 //   Olvas       reads one integer
 //   olvaso      the reader's state
+//   osszeg      the low 64 bits of a squared distance, as they are summed
 //   Oszt        divides a squared distance by ten
 //   Panasz      appends why a read failed to standard error's line
 //   Rendszerok  the system's reason for an errno, in a nyelv
+//   semleges    the C locale, whose reasons are English
 //   semmi       no byte: input has ended or failed
 //   Sorir       writes one line of text and the line end
 //   Sorok       writes each line of a text
@@ -92,16 +98,17 @@
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
 //   Szam        appends a number in decimal to a line
-//   Szamlal     reads a count of a format, such as its width
 //   szamjegyek  the digit bytes
-//   szoveg      a text handed on; in a toltelek, the text that fills
-//   talalt      what a read found, quoted: an idezet
+//   szoveg      a text handed on
+//   talalt      the bytes that a message quotes: what a read found, or an
+//               argument
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a prompt, 'x' or 'y'
 //   Tesz        appends text to a line
-//   toltelek    what fills a message: a text, or the reason for an errno
-//   toltes      the text that fills a format
+//   tolt        what fills a message: a toltelek
+//   toltelek    what fills a message: bytes to quote, or the reason for an
+//               errno
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
@@ -119,7 +126,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -274,9 +280,9 @@ const char* Fordit(const char* szoveg)
 // after.
 const char* Rendszerok(int hibakod, nyelv ny)
 {
-    const locale_t angol =
+    const locale_t semleges =
         ny == nyelv::angol ? newlocale(LC_ALL_MASK, "C", locale_t{}) : locale_t{};
-    return angol == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, angol);
+    return semleges == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, semleges);
 }
 
 #endif
@@ -341,8 +347,8 @@ void Tav(std::int32_t i, std::int32_t n, const lista& t, ntav& h, std::int32_t& 
         const pont& tars = t[static_cast<std::size_t>(j)];
         const std::uint64_t dx = Kul(horgony.x, tars.x);
         const std::uint64_t dy = Kul(horgony.y, tars.y);
-        const std::uint64_t also = dx * dx + dy * dy;  // wraps past 2^64
-        const ntav tv{also < dx * dx ? 1U : 0U, also};
+        const std::uint64_t osszeg = dx * dx + dy * dy;  // wraps past 2^64
+        const ntav tv{osszeg < dx * dx ? 1U : 0U, osszeg};
         if (h < tv) {
             h = tv;
             pz = j;
@@ -451,11 +457,11 @@ constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
 void Jegyek(std::uint64_t& m)
 {
     do {
-        const char* szoveg = be.blokk.data() + be.kov;
-        std::size_t k = m == 0 ? std::strspn(szoveg, "0") : 0;
-        const std::size_t jegyvege = k + std::strspn(szoveg + k, szamjegyek);
+        const char* eleje = be.blokk.data() + be.kov;
+        std::size_t k = m == 0 ? std::strspn(eleje, "0") : 0;
+        const std::size_t jegyvege = k + std::strspn(eleje + k, szamjegyek);
         for (; k < jegyvege && m <= hatar; ++k) {
-            m = m * 10 + static_cast<std::uint64_t>(szoveg[k] - '0');
+            m = m * 10 + static_cast<std::uint64_t>(eleje[k] - '0');
         }
         be.kov += jegyvege;
     } while (be.kov == be.tele && Hoz());
@@ -585,122 +591,90 @@ void Befejez(kimenet& cel)
     Kuld(cel);
 }
 
-// Reads a decimal count of printf's, such as a width, and tells whether it
-// fits in a line. A larger one is no translator's: some C libraries would
-// spend seconds counting out a width near INT_MAX, only to refuse it.
-bool Szamlal(const char*& p)
-{
-    std::uint64_t m = 0;
-    for (; Jegy(static_cast<unsigned char>(*p)); ++p) {
-        if (m <= sorhossz) {  // past it, m stays past it, and in 64 bits
-            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
-        }
-    }
-    return m <= sorhossz;
-}
-
-// Tells whether minta, a catalogue's format, has exactly one conversion and
-// that one fills a plain string: "%s" or "%1$s", with the flag "-", a width
-// and a precision, each no larger than a line, at most. msgfmt --check
-// lets through conversions that read some other type, such as "%zs", and
-// the C library would then read a wide string from a plain one. A width
-// may not start with 0, which would be the flag "0": ISO C leaves it
-// undefined with "%s".
-bool Ervenyes(const char* minta)
-{
-    int konverziok = 0;
-    for (const char* p = minta; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '%') {
-            continue;
-        }
-        if (p[0] == '1' && p[1] == '$') {
-            p += 2;
-        }
-        while (*p == '-') {
-            ++p;
-        }
-        if (*p == '0' || !Szamlal(p)) {
-            return false;
-        }
-        if (*p == '.') {
-            ++p;
-            if (!Szamlal(p)) {
-                return false;
-            }
-        }
-        if (*p != 's') {
-            return false;
-        }
-        ++konverziok;
-    }
-    return konverziok == 1;
-}
-
-// Appends what the C library's printf makes of minta, a format whose one
-// conversion takes toltes, and tells whether it could. It appends nothing
-// where it cannot: where minta is no such format, the C library refuses it,
-// which it does only past INT_MAX bytes, or a text longer than a line finds
-// no memory. The program's own English formats always fit a line, so only
-// a translation can fail here.
-bool Formaz(kimenet& cel, const char* minta, const char* toltes)
-{
-    if (!Ervenyes(minta)) {
-        return false;
-    }
-    const int teljes = std::snprintf(nullptr, 0, minta, toltes);
-    if (teljes < 0) {
-        return false;
-    }
-    const std::size_t kell = static_cast<std::size_t>(teljes) + 1;  // and snprintf's NUL
-    if (kell > cel.jel.size() - cel.sorban) {
-        Kuld(cel);
-    }
-    if (kell <= cel.jel.size()) {
-        if (std::snprintf(cel.jel.data() + cel.sorban, kell, minta, toltes) != teljes) {
-            return false;
-        }
-        cel.sorban += kell - 1;
-        return true;
-    }
-    // Longer than a line: the only text the program takes from the heap.
-    char* hosszu = static_cast<char*>(std::malloc(kell));
-    if (hosszu == nullptr) {
-        return false;
-    }
-    const bool sikerult = std::snprintf(hosszu, kell, minta, toltes) == teljes;
-    if (sikerult) {
-        Tesz(cel, std::string_view(hosszu, kell - 1));
-    }
-    std::free(hosszu);
-    return sikerult;
-}
-
-// What fills a message's one conversion: a text, or, where szoveg is null,
-// the system's reason for hibakod, in the language of the message.
+// What fills a message's one value: the bytes found, which Idez quotes, or,
+// where hibakod is not 0, the system's reason for that errno.
 struct toltelek {
-    const char* szoveg;
+    std::string_view talalt;
     int hibakod;
 };
 
-const char* Anyag(const toltelek& t, nyelv ny)
+// Printable ASCII stands as it is; the quote and the backslash, which would
+// make the quoting ambiguous, and every other byte stand as \xHH.
+void Idez(kimenet& cel, std::string_view talalt)
 {
-    return t.szoveg != nullptr ? t.szoveg : Rendszerok(t.hibakod, ny);
+    constexpr std::string_view hexa = "0123456789abcdef";
+    for (const char& kar : talalt) {
+        const auto bajt = static_cast<unsigned char>(kar);
+        if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
+            Tesz(cel, std::string_view(&kar, 1));
+        } else {
+            const std::array<char, 4> kod{'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]};
+            Tesz(cel, std::string_view(kod.data(), kod.size()));
+        }
+    }
 }
 
-// Appends the message msgid, translated, and filled with t. It is
-// translated first: only once Fordit has taken the locale does the C
-// library give the reason in the user's language. A translation that cannot
-// be filled gives way to the English message, filled in English, as where
-// there is no translation.
-void Uzen(kimenet& cel, const char* msgid, const toltelek& t)
+// Tells whether a translation takes the value as its message does: one
+// "%s", or "%1$s", and no other "%" but "%%". A catalogue's text is data,
+// never handed to printf, so nothing else could be filled.
+bool Kitoltheto(std::string_view minta)
 {
-    const char* minta = Fordit(msgid);
-    if (minta == msgid || !Formaz(cel, minta, Anyag(t, nyelv::helyi))) {
-        static_cast<void>(Formaz(cel, msgid, Anyag(t, nyelv::angol)));
+    int helyek = 0;
+    for (std::size_t k = minta.find('%'); k != std::string_view::npos; k = minta.find('%')) {
+        minta.remove_prefix(k + 1);
+        if (minta.starts_with('%')) {
+            minta.remove_prefix(1);
+        } else if (minta.starts_with('s')) {
+            ++helyek;
+            minta.remove_prefix(1);
+        } else if (minta.starts_with("1$s")) {
+            ++helyek;
+            minta.remove_prefix(3);
+        } else {
+            return false;
+        }
+    }
+    return helyek == 1;
+}
+
+// Appends minta, which Kitoltheto accepts, with its value in place of its
+// "%s" and "%" for each "%%". A text longer than the line goes out in
+// pieces, as any other.
+void Kitolt(kimenet& cel, std::string_view minta, const toltelek& tolt, nyelv ny)
+{
+    for (;;) {
+        const std::size_t k = std::min(minta.find('%'), minta.size());
+        Tesz(cel, std::string_view(minta.data(), k));
+        if (k == minta.size()) {
+            return;
+        }
+        minta.remove_prefix(k + 1);
+        if (minta.starts_with('%')) {
+            Tesz(cel, "%");
+            minta.remove_prefix(1);
+            continue;
+        }
+        minta.remove_prefix(minta.starts_with('s') ? 1 : 3);  // "s" or "1$s"
+        if (tolt.hibakod != 0) {
+            Tesz(cel, Rendszerok(tolt.hibakod, ny));
+        } else {
+            Idez(cel, tolt.talalt);
+        }
+    }
+}
+
+// Appends the message msgid, translated, and filled with tolt. It is
+// translated first: only once Fordit has taken the locale does the C
+// library give the reason in the user's language. A translation that does
+// not take the value as msgid does gives way to the English message, filled
+// in English, as where there is no translation.
+void Uzen(kimenet& cel, const char* msgid, const toltelek& tolt)
+{
+    const char* forditas = Fordit(msgid);
+    if (forditas != msgid && Kitoltheto(forditas)) {
+        Kitolt(cel, forditas, tolt, nyelv::helyi);
+    } else {
+        Kitolt(cel, msgid, tolt, nyelv::angol);
     }
 }
 
@@ -772,8 +746,8 @@ int Vegez()
     }
     Jelzes();
     // TRANSLATORS: %s is the system's reason, such as "No space left on
-    // device".
-    Uzen(hibaki, "write error: %s", toltelek{.szoveg = nullptr, .hibakod = ki.hibakod});
+    // device"; as %s or %1$s, once, with no other % but %%.
+    Uzen(hibaki, "write error: %s", toltelek{.talalt = {}, .hibakod = ki.hibakod});
     Befejez(hibaki);
     return 1;
 }
@@ -788,27 +762,6 @@ void Kerdes(kimenet& cel, std::int32_t i, char tengely)
     Tesz(cel, ":");
 }
 
-// Two bytes at most, each as \xHH at most, and the NUL that ends the text.
-using idezet = std::array<char, 9>;
-
-// Printable ASCII stands as it is; the quote and the backslash, which would
-// make the quoting ambiguous, and every other byte stand as \xHH.
-void Idez(idezet& hova, std::size_t& idezett, int c)
-{
-    if (c == semmi) {
-        return;
-    }
-    const auto bajt = static_cast<std::size_t>(c);
-    if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
-        hova[idezett++] = static_cast<char>(bajt);
-        return;
-    }
-    constexpr std::string_view hexa = "0123456789abcdef";
-    for (const char jegy : {'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]}) {
-        hova[idezett++] = jegy;
-    }
-}
-
 // Each reason follows the prompt that failed, as in "3.pont y: end of
 // input".
 void Panasz(hiba baj, const lelet& l)
@@ -818,23 +771,30 @@ void Panasz(hiba baj, const lelet& l)
         Tesz(hibaki, Fordit("end of input"));
         break;
     case hiba::nemszam: {
-        idezet talalt{};
-        std::size_t idezett = 0;
-        Idez(talalt, idezett, l.elojel);
-        Idez(talalt, idezett, l.c);
+        std::array<char, 2> talalt{};
+        std::size_t hany = 0;
+        for (const int c : {l.elojel, l.c}) {
+            if (c != semmi) {
+                talalt[hany++] = static_cast<char>(c);  // two at most
+            }
+        }
         // TRANSLATORS: %s is what stood where the number should begin: the
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
-        // backslash, stand as \xHH. The quotes are yours to choose.
-        Uzen(hibaki, "not an integer: '%s'", toltelek{.szoveg = talalt.data(), .hibakod = 0});
+        // backslash, stand as \xHH. The quotes are yours to choose. The
+        // program fills %s itself: the translation must have it once, as %s
+        // or %1$s, and no other % but %%, or the message stays English.
+        Uzen(hibaki, "not an integer: '%s'",
+             toltelek{.talalt = std::string_view(talalt.data(), hany), .hibakod = 0});
         break;
     }
     case hiba::tartomany:
         Tesz(hibaki, Fordit("out of range (-2147483648 to 2147483647)"));
         break;
     case hiba::rendszer:
-        // TRANSLATORS: %s is the system's reason, such as "Is a directory".
-        Uzen(hibaki, "read error: %s", toltelek{.szoveg = nullptr, .hibakod = be.hibakod});
+        // TRANSLATORS: %s is the system's reason, such as "Is a directory";
+        // as %s or %1$s, once, with no other % but %%.
+        Uzen(hibaki, "read error: %s", toltelek{.talalt = {}, .hibakod = be.hibakod});
         break;
     case hiba::nincs:
         break;
@@ -876,6 +836,27 @@ void Sorok(std::string_view szoveg)
     }
 }
 
+// Refuses an argument, before anything is read or written: an option is
+// one that begins with "-", but for "-" alone, and any other an operand.
+int Elutasit(std::string_view arg, bool kapcsolo)
+{
+    Jelzes();
+    const toltelek talalt{.talalt = arg, .hibakod = 0};
+    if (kapcsolo) {
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
+        // as %s or %1$s, once, with no other % but %%.
+        Uzen(hibaki, "unrecognized option '%s'", talalt);
+    } else {
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
+        // as %s or %1$s, once, with no other % but %%.
+        Uzen(hibaki, "extra operand '%s'", talalt);
+    }
+    Befejez(hibaki);
+    Tesz(hibaki, Fordit("Try 'farthest-pair --help' for more information."));
+    Befejez(hibaki);
+    return 1;
+}
+
 #ifndef VALTOZAT
 #error "VALTOZAT, the version, comes from the build, as in -DVALTOZAT='\"X.Y.Z\"'"
 #endif
@@ -883,28 +864,34 @@ constexpr std::string_view valtozat = "farthest-pair " VALTOZAT;
 
 }  // namespace
 
-// The language fixes main's parameters, const or not.
-// cppcheck-suppress constParameter
 int main(int argc, char* argv[])
 {
     Indit();
 
-    // Only these two arguments mean anything; any others are ignored.
-    if (argc == 2) {
-        const std::string_view kapcsolo = argv[1];
-        if (kapcsolo == "--help") {
+    // As coreutils reads them: the first argument decides, and "--" ends
+    // the options.
+    if (argc > 1) {
+        const std::string_view elso = argv[1];
+        if (elso == "--help") {
             const char* sugo = Fordit(
                 // TRANSLATORS: keep each line within 79 columns.
                 "Usage: farthest-pair [--help | --version]\n"
                 "Asks on standard input for the coordinates of five points, one integer at\n"
-                "a time, and prints the indices of the two points that lie farthest apart.\n");
+                "a time, and prints the indices of the two points that lie farthest apart.\n"
+                "Any other argument is refused; -- ends the options.\n");
             Sorok(sugo);
             Sorok(Kezikonyv());
             return Vegez();
         }
-        if (kapcsolo == "--version") {
+        if (elso == "--version") {
             Sorir(valtozat);
             return Vegez();
+        }
+        if (elso != "--") {
+            return Elutasit(elso, elso.size() > 1 && elso.front() == '-');
+        }
+        if (argc > 2) {
+            return Elutasit(argv[2], false);
         }
     }
 

@@ -2,15 +2,11 @@
 // LD_PRELOAD. FAULTS lists the faults, separated by commas, each as
 // CALL:N:WHAT: the Nth read(2) of standard input (CALL "read"), write(2) to
 // standard output ("write"), write(2) to standard error ("error"), close(2)
-// of standard output ("close"), malloc(3) of a line's 4096 bytes or more,
-// which only a long message asks for ("malloc"), or snprintf(3)
-// ("snprintf"), each as the program itself calls it, not a library it
-// loads, counted from 1, fails with WHAT, one of EINTR, EIO, EPERM,
-// ESRCH, EDQUOT, ENOMEM and EOVERFLOW; with WHAT "short" a write takes only
+// of standard output ("close"), counted from 1, fails with WHAT, one of
+// EINTR, EIO, EPERM, ESRCH and EDQUOT; with WHAT "short" a write takes only
 // half of what it was asked to, and stops the process as below where that
 // is one byte, and with WHAT "zero" it takes nothing and returns 0. A close
-// that fails closes the descriptor all the same, as Linux's does; a malloc
-// that fails returns a null pointer, and an snprintf -1.
+// that fails closes the descriptor all the same, as Linux's does.
 //
 // A test passes only if its faults happened, so every planned fault must
 // fire: one that has not by the time the process exits, however it exits,
@@ -22,20 +18,16 @@
 // A program must not read or write again after a failure other than EINTR,
 // nor write again after a write that took nothing, nor write to or close
 // standard output once it has closed it, so any such call is reported on
-// standard error, and the process exits with status 99. It may call malloc
-// and snprintf again after they failed.
+// standard error, and the process exits with status 99.
 //
 // Each refusal is one line on standard error, "faults: " and why.
 
 #include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdarg>
-#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -46,8 +38,6 @@ using read_fn = ssize_t (*)(int, void*, size_t);
 using write_fn = ssize_t (*)(int, const void*, size_t);
 using close_fn = int (*)(int);
 using exit_fn = void (*)(int);
-using vsnprintf_fn = int (*)(char*, size_t, const char*, va_list);
-using vsnprintf_chk_fn = int (*)(char*, size_t, int, size_t, const char*, va_list);
 
 template <typename Fn> Fn real(const char* name)
 {
@@ -95,47 +85,17 @@ struct fault {
     bool fired = false;
 };
 
-constexpr std::array<std::string_view, 6> calls{"read",  "write",  "error",
-                                                "close", "malloc", "snprintf"};
-constexpr std::array<std::pair<std::string_view, int>, 9> whats{{{"EINTR", EINTR},
+constexpr std::array<std::string_view, 4> calls{"read", "write", "error", "close"};
+constexpr std::array<std::pair<std::string_view, int>, 7> whats{{{"EINTR", EINTR},
                                                                  {"EIO", EIO},
                                                                  {"EPERM", EPERM},
                                                                  {"ESRCH", ESRCH},
                                                                  {"EDQUOT", EDQUOT},
-                                                                 {"ENOMEM", ENOMEM},
-                                                                 {"EOVERFLOW", EOVERFLOW},
                                                                  {"short", short_write},
                                                                  {"zero", zero_write}}};
 
 std::array<fault, 16> plan;
 std::size_t planned = 0;
-// The plan is read: calls from here on are counted. The C++ library that
-// this one loads takes memory of its own before.
-bool ready = false;
-
-// Where the program's own code lies, so that only its own calls of malloc
-// and snprintf are counted: the first object that the loader lists.
-std::uintptr_t program_low = 0;
-std::uintptr_t program_high = 0;
-
-int find_program(dl_phdr_info* info, size_t /*size*/, void* /*data*/)
-{
-    for (int k = 0; k < info->dlpi_phnum; ++k) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[k];
-        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
-            program_low = info->dlpi_addr + segment.p_vaddr;
-            program_high = program_low + segment.p_memsz;
-        }
-    }
-    return 1;  // the first object is the program
-}
-
-bool from_program(const void* caller)
-{
-    const auto at = reinterpret_cast<std::uintptr_t>(caller);
-    return ready && at >= program_low && at < program_high;
-}
-
 fault parse(std::string_view item)
 {
     fault f;
@@ -155,7 +115,7 @@ fault parse(std::string_view item)
         known_call = known_call || call == f.call;
     }
     if (!known_call) {
-        refuse(f.item, ": no such call; known are read, write, error, close, malloc and snprintf");
+        refuse(f.item, ": no such call; known are read, write, error and close");
     }
     const std::string_view count = item.substr(c1 + 1, c2 - c1 - 1);
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), f.at);
@@ -169,8 +129,8 @@ fault parse(std::string_view item)
         }
     }
     if (f.what == 0) {
-        refuse(f.item, ": no such error; known are EINTR, EIO, EPERM, ESRCH, EDQUOT, ENOMEM, "
-                       "EOVERFLOW, short and zero");
+        refuse(f.item,
+               ": no such error; known are EINTR, EIO, EPERM, ESRCH, EDQUOT, short and zero");
     }
     if (f.what < 0 && f.call != "write" && f.call != "error") {
         refuse(f.item, ": only a write can be short or take nothing");
@@ -209,8 +169,6 @@ struct loader {
             plan[planned++] = parse(rest.substr(0, comma));
             rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
         }
-        dl_iterate_phdr(find_program, nullptr);
-        ready = true;
     }
     loader(const loader&) = delete;
     loader& operator=(const loader&) = delete;
@@ -231,13 +189,10 @@ counter reads;
 counter writes;
 counter errors;
 counter closes;
-counter mallocs;
-counter snprintfs;
 
 // Counts a call and returns its planned fault, or 0 for none. A call after
-// a failure that forbids a retry stops the process; retry says whether a
-// failure of this call allows one.
-int next_fault(counter& c, std::string_view call, bool retry = false)
+// a failure that forbids a retry stops the process.
+int next_fault(counter& c, std::string_view call)
 {
     if (c.failed_with != 0) {
         refuse(call, " after a failure that forbids a retry");
@@ -250,7 +205,7 @@ int next_fault(counter& c, std::string_view call, bool retry = false)
             what = plan[k].what;
         }
     }
-    if (!retry && ((what > 0 && what != EINTR) || what == zero_write)) {
+    if ((what > 0 && what != EINTR) || what == zero_write) {
         c.failed_with = what;
     }
     return what;
@@ -323,67 +278,4 @@ extern "C" void _exit(int status)
     check_fired();
     real<exit_fn>("_exit")(status);
     std::abort();  // not reached
-}
-
-// The allocator that this one stands in front of: a sanitizer's, where the
-// program has one, whose free then takes back what it gave, or else the C
-// library's. Both are bound as the library loads: a lookup through dlsym
-// would take memory itself, while a sanitizer is still starting.
-extern "C" void* __interceptor_malloc(size_t size) __attribute__((weak));  // NOLINT
-extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identifier)
-
-extern "C" void* malloc(size_t size) noexcept
-{
-    // The smaller ones are a coverage build's counters, which it writes
-    // out as it exits.
-    if (size >= 4096 && from_program(__builtin_return_address(0))) {
-        if (const int fault = next_fault(mallocs, "malloc", true); fault > 0) {
-            errno = fault;
-            return nullptr;
-        }
-    }
-    return __interceptor_malloc != nullptr ? __interceptor_malloc(size) : __libc_malloc(size);
-}
-
-// Whether the snprintf that caller made is planned to fail, with errno set
-// if so. Both forms below ask, since a build with _FORTIFY_SOURCE calls the
-// checking one.
-namespace {
-
-bool snprintf_fails(const void* caller)
-{
-    const int fault = from_program(caller) ? next_fault(snprintfs, "snprintf", true) : 0;
-    if (fault > 0) {
-        errno = fault;
-    }
-    return fault > 0;
-}
-
-}  // namespace
-
-extern "C" int snprintf(char* s, size_t n, const char* format, ...)
-{
-    static const auto vsnprintf_ = real<vsnprintf_fn>("vsnprintf");
-    if (snprintf_fails(__builtin_return_address(0))) {
-        return -1;
-    }
-    va_list args;
-    va_start(args, format);
-    const int made = vsnprintf_(s, n, format, args);
-    va_end(args);
-    return made;
-}
-
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" int __snprintf_chk(char* s, size_t n, int flag, size_t slen, const char* format, ...)
-{
-    static const auto vsnprintf_chk_ = real<vsnprintf_chk_fn>("__vsnprintf_chk");
-    if (snprintf_fails(__builtin_return_address(0))) {
-        return -1;
-    }
-    va_list args;
-    va_start(args, format);
-    const int made = vsnprintf_chk_(s, n, flag, slen, format, args);
-    va_end(args);
-    return made;
 }

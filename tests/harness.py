@@ -139,7 +139,6 @@ def read_sample():
 SAMPLE, SAMPLE_OUT = read_sample()
 PROMPTS = [f"{i}.pont {axis}:".encode() for i in range(5) for axis in "xy"]
 ALL_PROMPTS = b"".join(PROMPTS)
-RANGE = "out of range (-2147483648 to 2147483647)"
 LOW, HIGH = -(2**31), 2**31 - 1
 
 
@@ -194,26 +193,14 @@ def values(*vs):
 
 
 def exact(p):
-    """Trace values and pair for points p. Python's integers do not wrap, so
-    this model is exact."""
-    traces, best, pair = [], 0, (0, 1)
-    for i in range(4):
-        h, pz = 0, i + 1
-        for j in range(i + 1, 5):
-            d = (p[i][0] - p[j][0]) ** 2 + (p[i][1] - p[j][1]) ** 2
-            if d > h:
-                h, pz = d, j
-        traces.append(h)
-        if h > best:
-            best, pair = h, (i, pz)
-    return traces, pair
-
-
-def nan(found):
-    """The reason for a value that is no number, quoting what was found where
-    it should begin: printable ASCII but ' and \\ as it is, the rest as \\xHH."""
-    shown = "".join(chr(c) if 0x20 <= c <= 0x7E and c not in b"'\\" else f"\\x{c:02x}" for c in found)
-    return f"not an integer: '{shown}'"
+    """Trace values and pair for points p, found apart from the program's
+    way: each squared distance of every pair at once, in Python's integers,
+    which do not wrap; each anchor's trace the largest of those to later
+    points; the pair the largest of all, and of equals the first in the
+    order (0,1), (0,2), ..., (3,4), which (0,1) also is when all are 0."""
+    d = {(i, j): (p[i][0] - p[j][0]) ** 2 + (p[i][1] - p[j][1]) ** 2 for i in range(5) for j in range(i + 1, 5)}
+    traces = [max(d[i, j] for j in range(i + 1, 5)) for i in range(4)]
+    return traces, min(d, key=lambda ij: (-d[ij], ij))
 
 
 def failed(at, reason):
@@ -224,15 +211,60 @@ def failed(at, reason):
     return out, err, 1
 
 
-# The messages of --help, as the source gives them to the catalogues, and
-# the text that this system's build prints.
+# ---- The program's messages
+
+# Each as src/main.cpp gives it to the catalogues, written here once: a
+# message reworded there is reworded here, and every test follows.
+END = "end of input"
+NAN = "not an integer: '%s'"
+RANGE = "out of range (-2147483648 to 2147483647)"
+READ = "read error: %s"
+WRITE = "write error: %s"
+UNRECOGNIZED = "unrecognized option '%s'"
+OPERAND = "extra operand '%s'"
+TRY = "Try 'farthest-pair --help' for more information."
+# The diagnostics that follow a prompt, and all of them.
+READ_MESSAGES = [END, NAN, RANGE, READ]
+DIAGNOSTICS = [*READ_MESSAGES, WRITE, UNRECOGNIZED, OPERAND, TRY]
 HELP_MSGID = ("Usage: farthest-pair [--help | --version]\n"
               "Asks on standard input for the coordinates of five points, one integer at\n"
-              "a time, and prints the indices of the two points that lie farthest apart.\n")
+              "a time, and prints the indices of the two points that lie farthest apart.\n"
+              "Any other argument is refused; -- ends the options.\n")
 MANUAL_MSGID = "The manual page tells the rest: man farthest-pair\n"
 # Windows has no man: the manual is a text file beside the program.
 HELP = lines((HELP_MSGID + ("The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n" if WINDOWS
                             else MANUAL_MSGID)).encode())
+
+
+def c_format(msgstr, filler):
+    """A message with its one value filled in: %s or %1$s, and %% for %."""
+    return msgstr.replace("%1$", "%") % filler
+
+
+def quoted(found):
+    """Bytes as a message shows them: printable ASCII but ' and \\ as it is,
+    the rest as \\xHH."""
+    return "".join(chr(c) if 0x20 <= c <= 0x7E and c not in b"'\\" else f"\\x{c:02x}" for c in found)
+
+
+def nan(found):
+    """The reason for a value that is no number, quoting what was found where
+    it should begin."""
+    return c_format(NAN, quoted(found))
+
+
+def read_error(code):
+    return c_format(READ, os.strerror(code))
+
+
+def write_error(code):
+    """Standard error after a failed write of standard output."""
+    return lines(b"farthest-pair: " + c_format(WRITE, os.strerror(code)).encode() + b"\n")
+
+
+def refusal(message, argument):
+    """Standard error after a refused argument, a str or bytes."""
+    return lines(f"farthest-pair: {c_format(message, quoted(os.fsencode(argument)))}\n{TRY}\n".encode())
 
 
 def version_out():
@@ -287,11 +319,6 @@ def made_pages(test):
     if languages()[1] and not FACTS.get("po4a"):
         skip(test, "the build made no translated page", "po4a")
     return FACTS.get("pages", "").split()
-
-
-def c_format(msgstr, filler):
-    """What printf makes of a catalogue's format with one string."""
-    return msgstr.replace("%1$", "%") % filler
 
 
 def catalogue(test, path):

@@ -27,9 +27,13 @@ from harness import (
     dialogue,
     values,
     exact,
+    END,
     nan,
     failed,
     HELP,
+    UNRECOGNIZED,
+    OPERAND,
+    refusal,
     version_out,
 )
 
@@ -130,8 +134,8 @@ class InputForms(unittest.TestCase):
         z = CTRL_Z
         # name, file contents, result on Windows, elsewhere, offset either way
         cases = [
-            ("as the first byte", z + SAMPLE, failed(0, "end of input"), failed(0, nan(z)), 0),
-            ("after three values", b"1 2 3" + z + b" 4", failed(3, "end of input"), failed(3, nan(z)), 5),
+            ("as the first byte", z + SAMPLE, failed(0, END), failed(0, nan(z)), 0),
+            ("after three values", b"1 2 3" + z + b" 4", failed(3, END), failed(3, nan(z)), 5),
             ("after a sign", b"1 2 -" + z + b"4", failed(2, nan(b"-")), failed(2, nan(b"-" + z)), 5),
             ("after the tenth value", SAMPLE + z + b" rest", (SAMPLE_OUT, b"", 0), (SAMPLE_OUT, b"", 0),
              len(SAMPLE)),
@@ -157,7 +161,7 @@ class InputForms(unittest.TestCase):
                 elif first.isdigit():
                     want = (dialogue(*exact([(int(first + b"5"), 1)] + [(0, 0)] * 4)), b"", 0)
                 elif WINDOWS and first == CTRL_Z:
-                    want = failed(0, "end of input")
+                    want = failed(0, END)
                 else:
                     want = failed(0, nan(first))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
@@ -180,11 +184,46 @@ class Options(unittest.TestCase):
                     os.close(r_fd)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), (text, b"", 0))
 
-    def test_other_arguments_are_ignored(self):
-        for args in (["-h"], ["--help", "--version"], ["--verbose"], ["--help", "-x", "junk"], [""]):
+    def test_the_first_argument_decides(self):
+        # As coreutils reads them: an option acts whatever follows it, and
+        # "--" ends the options.
+        cases = [
+            (["--help", "junk"], HELP),
+            (["--help", "--version"], HELP),
+            (["--version", "-x"], version_out()),
+            (["--"], SAMPLE_OUT),
+        ]
+        for args, out in cases:
             with self.subTest(args=args):
                 r = run(SAMPLE, args=args)
-                self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), (out, b"", 0))
+
+    def test_arguments_that_mean_nothing_are_refused(self):
+        # Before anything is read: standard output stays empty, and a file
+        # on standard input keeps its offset. The argument is quoted whole,
+        # whatever its length, as a message quotes what it found.
+        cases = [
+            (["--hepl"], UNRECOGNIZED, "--hepl"),
+            (["-h"], UNRECOGNIZED, "-h"),
+            (["--help=x"], UNRECOGNIZED, "--help=x"),
+            (["--verbose", "--help"], UNRECOGNIZED, "--verbose"),
+            (["---"], UNRECOGNIZED, "---"),
+            (["points.txt"], OPERAND, "points.txt"),
+            (["-"], OPERAND, "-"),
+            ([""], OPERAND, ""),
+            (["x", "--help"], OPERAND, "x"),
+            (["--", "x"], OPERAND, "x"),
+            (["--", "--help"], OPERAND, "--help"),
+            (["--", "--"], OPERAND, "--"),
+            (["-'\\"], UNRECOGNIZED, "-'\\"),
+            (["x" * 10000], OPERAND, "x" * 10000),
+        ]
+        if not WINDOWS:  # Wine hands the program its arguments in its own code page
+            cases.append(([b"-\xc3\xa9\x7f"], UNRECOGNIZED, b"-\xc3\xa9\x7f"))
+        for args, message, found in cases:
+            with self.subTest(args=[a[:20] for a in args]):
+                r, left = run_file(SAMPLE, args=args)
+                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (b"", refusal(message, found), 1, 0))
 
 
 class Interactive(unittest.TestCase):
@@ -286,7 +325,7 @@ class Interactive(unittest.TestCase):
         got = self.read_until(master, got, len(want))
         self.assertEqual(
             (got, p.stderr.read(), status),
-            (want, b"farthest-pair: 0.pont y: end of input\n", 1),
+            (want, failed(1, END)[1], 1),
         )
 
     def test_line_of_values_and_ctrl_d_inside_a_number(self):

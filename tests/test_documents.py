@@ -30,9 +30,13 @@ from harness import (
     SAMPLE,
     SAMPLE_OUT,
     PROMPTS,
-    RANGE,
+    NAN,
+    WRITE,
+    UNRECOGNIZED,
+    OPERAND,
+    TRY,
+    READ_MESSAGES,
     run,
-    values,
     failed,
     locale_env,
     catalogued,
@@ -118,10 +122,12 @@ class Documents(unittest.TestCase):
             text = f.read()
         return [b.split("\n")[:-1] for b in re.findall(r"^```sh\n(.*?)^```$", text, re.M | re.S)]
 
-    def check(self, blocks, cmd=CMD, lang="C", language=None):
+    def check(self, blocks, cmd=CMD, lang="C", language=None, english=()):
         """Runs each block's commands in order, in a new folder where both
-        ./build/farthest-pair and farthest-pair run the build under test.
-        A command starts with "$ ", and its output runs to the next one."""
+        ./build/farthest-pair and farthest-pair run the build under test,
+        under the locale lang and LANGUAGE language, but a block of english
+        under C. A command starts with "$ ", and its output runs to the next
+        one."""
         with tempfile.TemporaryDirectory() as folder:
             bindir = os.path.join(folder, "bin")
             os.makedirs(os.path.join(folder, "build"))
@@ -130,10 +136,12 @@ class Documents(unittest.TestCase):
                 with open(path, "w", encoding="utf-8") as f:
                     f.write("#!/bin/sh\nexec " + shlex.join(cmd) + ' "$@"\n')
                 os.chmod(path, 0o755)
-            env = dict(locale_env(lang, language), PATH=bindir + os.pathsep + os.environ["PATH"])
-            commands = examples(blocks, "$ ")
-            for command, shown in commands:
+            path = bindir + os.pathsep + os.environ["PATH"]
+            commands = [(command, shown, locale_env("C") if block in english else locale_env(lang, language))
+                        for block in blocks for command, shown in examples([block], "$ ")]
+            for command, shown, env in commands:
                 with self.subTest(command):
+                    env = dict(env, PATH=path)
                     r = subprocess.run(
                         ["sh", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT,
@@ -151,14 +159,16 @@ class Documents(unittest.TestCase):
 
     def test_each_translated_manual_page(self):
         # Under its language, through LANGUAGE, as the page's own examples
-        # show it.
+        # show it; a block that waits for its translator, and so is the
+        # English page's, in English.
         not_under_wine(self, "the page shows what a Unix build prints")
         need_locales(self)
         prefix = stage_prefix(self)
+        english = page_blocks(self, os.path.join(ROOT, "doc", "farthest-pair.1"))
         for lang in made_pages(self):
             with self.subTest(lang):
-                self.check(page_blocks(self, staged_page(self, lang)), [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")],
-                           "C.UTF-8", lang)
+                self.check(page_blocks(self, staged_page(self, lang)),
+                           [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], "C.UTF-8", lang, english)
 
     def test_each_translated_page_is_in_its_language_from_header_to_footer(self):
         # As man shows it: each section heading, the volume in the header and
@@ -199,11 +209,8 @@ class Documents(unittest.TestCase):
         # DIAGNOSTICS names each message as its catalogue gives it, with a
         # word in place of what fills it: a message reworded in a catalogue
         # is reworded in its page too.
-        def items(page, heading):
-            """The text of each item of the page's section heading, its
-            macros taken out."""
-            with open(page, encoding="utf-8") as f:
-                section = next(s for s in f.read().split("\n.Sh ") if s.startswith(heading + "\n"))
+        def items(section):
+            """The text of each item of the section, its macros taken out."""
             found = []
             for line in section.splitlines():
                 if line.startswith(".It "):
@@ -216,22 +223,27 @@ class Documents(unittest.TestCase):
                             continue
                         text += ("" if glued or not text else " ") + word
                         glued = False
-                    found.append(text.replace("\\&", ""))
+                    found.append(text.replace("\\&", "").replace("\\-", "-"))
             return found
 
-        msgids = ["end of input", "not an integer: '%s'", RANGE, "read error: %s", "write error: %s"]
         pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
         pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
         for lang, page in pages:
             translated = page_messages(self, lang) if lang else {}
             said = messages(self, lang) if lang in catalogued() else {}
-            listed = items(page, translated.get("DIAGNOSTICS", "DIAGNOSTICS"))
-            for msgid in msgids:
+            heading = translated.get("DIAGNOSTICS", "DIAGNOSTICS")
+            with open(page, encoding="utf-8") as f:
+                section = next(s for s in f.read().split("\n.Sh ") if s.startswith(heading + "\n"))
+            listed = items(section)
+            for msgid in [*READ_MESSAGES, WRITE, UNRECOGNIZED, OPERAND]:
                 with self.subTest(lang=lang, msgid=msgid):
                     shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
-                    prompt = "" if msgid.startswith("write") else r"\S+ "
+                    prompt = r"\S+ " if msgid in READ_MESSAGES else ""
                     self.assertTrue(any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed),
                                     listed)
+            with self.subTest(lang=lang, msgid=TRY):
+                text = " ".join(section.replace("\\&", "").replace("\\-", "-").split())
+                self.assertIn(said.get(TRY, TRY), text)
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
@@ -377,7 +389,7 @@ class Install(unittest.TestCase):
         for lang in catalogued():
             with self.subTest(lang):
                 r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
-                want = messages(self, lang).get("not an integer: '%s'", "not an integer: '%s'")
+                want = messages(self, lang).get(NAN, NAN)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
         for lang in made_pages(self):
             with self.subTest(lang):
@@ -424,6 +436,19 @@ class Install(unittest.TestCase):
         # Name what pulled each library in: the symbols it is to give.
         wanted = sorted({m.decode() for m in re.findall(rb" UND (\S+@(?:GLIBCXX|CXXABI)\S*)", r.stdout)})
         self.assertEqual(others, ["libstdc++.so.6"] if asserting else [], "they give: " + " ".join(wanted))
+
+    def test_the_release_program_imports_no_printf_and_no_malloc(self):
+        # The program fills its messages itself and takes no memory from
+        # the heap. A coverage or sanitizer build, which is not Release,
+        # brings runtimes that call both.
+        not_under_wine(self, "a Windows build is linked static")
+        need_program(self, "readelf", "binutils")
+        if FACTS.get("config") != "Release":
+            skip(self, f"for a Release build only; this is {FACTS.get('config') or 'one without a build type'}")
+        r = subprocess.run(["readelf", "--dyn-syms", "-W", EXE], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        imported = re.findall(r" UND (\w+)", r.stdout.decode())
+        self.assertEqual([name for name in imported if re.search(r"printf|^(m|c|re)alloc$|^free$", name)], [])
 
     def test_needs_no_dll_but_the_systems(self):
         windows_only(self)

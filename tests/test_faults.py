@@ -10,13 +10,14 @@ from harness import (
     EMULATOR,
     skip,
     not_under_wine,
-    lines,
     SAMPLE,
     SAMPLE_OUT,
     PROMPTS,
     ALL_PROMPTS,
     run_file,
     nan,
+    read_error,
+    write_error,
     failed,
     HELP,
     version_out,
@@ -45,8 +46,8 @@ class Faults(unittest.TestCase):
         block = 1 << 16
         sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
         digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
-        eio = "read error: " + os.strerror(errno.EIO)
-        full = lines(b"farthest-pair: write error: " + os.strerror(errno.ENOSPC).encode() + b"\n")
+        eio = read_error(errno.EIO)
+        full = write_error(errno.ENOSPC)
         cases = [
             ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
             ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
@@ -54,9 +55,9 @@ class Faults(unittest.TestCase):
             ("a short prompt", "write:1:short", (SAMPLE_OUT, b"", 0)),
             ("a short trace line", "write:11:short", (SAMPLE_OUT, b"", 0)),
             ("read fails with ESRCH: not retried", "read:1:ESRCH",
-             failed(0, "read error: " + os.strerror(errno.ESRCH))),
+             failed(0, read_error(errno.ESRCH))),
             ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM",
-             (PROMPTS[0], b"farthest-pair: write error: " + os.strerror(errno.EPERM).encode() + b"\n", 1)),
+             (PROMPTS[0], write_error(errno.EPERM), 1)),
             # A write that takes nothing would be retried forever.
             ("a prompt's write takes nothing", "write:1:zero", (b"", full, 1)),
             ("the result line's write takes nothing", "write:15:zero", (SAMPLE_OUT[:-4], full, 1)),
@@ -77,28 +78,25 @@ class Faults(unittest.TestCase):
 
     def test_closing_standard_output(self):
         # A file system may report a failed write only at close.
-        def closed(code):
-            return lines(b"farthest-pair: write error: " + os.strerror(code).encode() + b"\n")
-
         # name, faults, data, arguments, expected result
         cases = [
-            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, closed(errno.EIO), 1)),
+            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EIO), 1)),
             ("EDQUOT on the dialogue's close", "close:1:EDQUOT", SAMPLE, [],
-             (SAMPLE_OUT, closed(errno.EDQUOT), 1)),
-            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (HELP, closed(errno.EIO), 1)),
+             (SAMPLE_OUT, write_error(errno.EDQUOT), 1)),
+            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (HELP, write_error(errno.EIO), 1)),
             ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
-             (version_out(), closed(errno.EDQUOT), 1)),
+             (version_out(), write_error(errno.EDQUOT), 1)),
             # The descriptor is closed all the same: no failure, and no retry,
             # which the fault library would refuse.
             ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0)),
             ("a failed read, then a failed close: only the read is reported", "close:1:EIO", b"1 x", [],
              failed(1, nan(b"x"))),
             ("a failed write, then a failed close: only the write is reported", "write:2:EPERM,close:1:EIO",
-             SAMPLE, [], (PROMPTS[0], closed(errno.EPERM), 1)),
+             SAMPLE, [], (PROMPTS[0], write_error(errno.EPERM), 1)),
             # Errors numbered below EINTR, as a FUSE file system's flush may
             # give, are failures too.
-            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, closed(errno.EPERM), 1)),
-            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, closed(errno.ESRCH), 1)),
+            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EPERM), 1)),
+            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, write_error(errno.ESRCH), 1)),
         ]
         for name, faults, data, args, want in cases:
             with self.subTest(name):
@@ -141,8 +139,8 @@ class Faults(unittest.TestCase):
              SAMPLE_OUT, "error:3:EIO"),
             ("after --version", "read:1:EIO", b"", ["--version"],
              version_out(), "read:1:EIO"),
-            ("after a failed read", "read:1:EIO,write:3:EIO", b"", [], failed(0, "read error: "
-             + os.strerror(errno.EIO))[0], "write:3:EIO"),
+            ("after a failed read", "read:1:EIO,write:3:EIO", b"", [], failed(0, read_error(errno.EIO))[0],
+             "write:3:EIO"),
         ]
         for name, faults, data, args, out, item in at_exit:
             with self.subTest(name):

@@ -11,11 +11,12 @@ from harness import (
     TIMEOUT,
     need_program,
     not_under_wine,
-    lines,
     SAMPLE,
     SAMPLE_OUT,
+    END,
     RANGE,
     run,
+    read_error,
     dialogue,
     nan,
     failed,
@@ -24,22 +25,21 @@ from harness import (
 
 class ReadErrors(unittest.TestCase):
     def test_reasons(self):
-        end = "end of input"
         cases = [
-            ("empty input", b"", 0, end),
-            ("only white space", b" \t\r\n\v\f", 0, end),
-            ("input ends after three values", b"1 2 3\n", 3, end),
+            ("empty input", b"", 0, END),
+            ("only white space", b" \t\r\n\v\f", 0, END),
+            ("input ends after three values", b"1 2 3\n", 3, END),
             # The message quotes the sign consumed and the byte that stopped
             # the read, as these forms show.
-            ("decimal point", b"1.5", 1, "not an integer: '.'"),
-            ("minus before a letter", b"-a", 0, "not an integer: '-a'"),
-            ("lone minus at the end", b"1 2 -", 2, "not an integer: '-'"),
-            ("minus before a space", b"- 5", 0, "not an integer: '- '"),
-            ("byte order mark", b"\xef\xbb\xbf1", 0, "not an integer: '\\xef'"),
-            ("backslash", b"1 \\", 1, "not an integer: '\\x5c'"),
-            ("quote", b"1 2 '", 2, "not an integer: '\\x27'"),
-            ("tilde, the last byte shown as it is", b"~", 0, "not an integer: '~'"),
-            ("DEL, just above tilde", b"\x7f", 0, "not an integer: '\\x7f'"),
+            ("decimal point", b"1.5", 1, nan(b".")),
+            ("minus before a letter", b"-a", 0, nan(b"-a")),
+            ("lone minus at the end", b"1 2 -", 2, nan(b"-")),
+            ("minus before a space", b"- 5", 0, nan(b"- ")),
+            ("byte order mark", b"\xef\xbb\xbf1", 0, nan(b"\xef")),
+            ("backslash", b"1 \\", 1, nan(b"\\")),
+            ("quote", b"1 2 '", 2, nan(b"'")),
+            ("tilde, the last byte shown as it is", b"~", 0, nan(b"~")),
+            ("DEL, just above tilde", b"\x7f", 0, nan(b"\x7f")),
             ("letter", b"abc", 0, nan(b"a")),
             ("lone minus as all the input", b"-", 0, nan(b"-")),
             ("digits followed by letters", b"12abc", 1, nan(b"a")),
@@ -84,17 +84,17 @@ class ReadErrors(unittest.TestCase):
             self.addCleanup(os.close, w)  # open: the pipe has not ended
             return r
 
-        again = "read error: " + os.strerror(errno.EAGAIN)
+        again = read_error(errno.EAGAIN)
         wine_dir = "Wine hands a directory over as a descriptor that fails with EINVAL"
         wine_closed = "Wine gives a closed standard input a handle that fails with EINVAL"
         wine_nonblocking = "Wine waits on a non-blocking pipe"
         # name, standard input, set-up, failing prompt, reason, why not under Wine
         cases = [
-            ("a directory", directory, {}, 0, "read error: Is a directory", wine_dir),
+            ("a directory", directory, {}, 0, read_error(errno.EISDIR), wine_dir),
             ("a closed descriptor", None, {"preexec_fn": lambda: os.close(0)}, 0,
-             "read error: Bad file descriptor", wine_closed),
+             read_error(errno.EBADF), wine_closed),
             ("open for writing only", lambda: os.open(os.devnull, os.O_WRONLY), {}, 0,
-             "read error: Bad file descriptor", None),
+             read_error(errno.EBADF), None),
             ("an empty non-blocking pipe", empty_nonblocking_pipe, {}, 0, again, wine_nonblocking),
             ("a non-blocking pipe that runs dry", lambda: empty_nonblocking_pipe(b"1 2 "), {}, 2, again,
              wine_nonblocking),
@@ -117,10 +117,8 @@ class ReadErrors(unittest.TestCase):
         r = subprocess.run(
             CMD, input=b"3.5", stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT
         )
-        self.assertEqual(
-            (r.stdout, r.returncode),
-            (lines(b"0.pont x:0.pont y:\nfarthest-pair: 0.pont y: not an integer: '.'\n"), 1),
-        )
+        out, err, status = failed(1, nan(b"."))
+        self.assertEqual((r.stdout, r.returncode), (out + err, status))
 
 
 class LongInput(unittest.TestCase):

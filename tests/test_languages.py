@@ -29,8 +29,18 @@ from harness import (
     SAMPLE,
     SAMPLE_OUT,
     PROMPTS,
+    END,
+    NAN,
     RANGE,
+    READ,
+    WRITE,
+    UNRECOGNIZED,
+    OPERAND,
+    TRY,
+    READ_MESSAGES,
     run,
+    quoted,
+    read_error,
     failed,
     HELP_MSGID,
     MANUAL_MSGID,
@@ -230,14 +240,14 @@ class Languages(unittest.TestCase):
     # pipe, the failing prompt (None for a write error), the message, and
     # what fills it: a text, or an errno whose reason the C library gives.
     CASES = [
-        ("end of input", b"", None, 0, "end of input", None),
-        ("a letter", b"1 x", None, 1, "not an integer: '%s'", "x"),
-        ("a sign and a letter", b"-a", None, 0, "not an integer: '%s'", "-a"),
-        ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", None, 0, "not an integer: '%s'", "\\xef"),
-        ("a backslash", b"1 2 \\", None, 2, "not an integer: '%s'", "\\x5c"),
+        ("end of input", b"", None, 0, END, None),
+        ("a letter", b"1 x", None, 1, NAN, quoted(b"x")),
+        ("a sign and a letter", b"-a", None, 0, NAN, quoted(b"-a")),
+        ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", None, 0, NAN, quoted(b"\xef")),
+        ("a backslash", b"1 2 \\", None, 2, NAN, quoted(b"\\")),
         ("out of range", b"2147483648", None, 0, RANGE, None),
-        ("a read error", "/", None, 0, "read error: %s", errno.EISDIR),
-        ("a write error", SAMPLE, "/dev/full", None, "write error: %s", errno.ENOSPC),
+        ("a read error", "/", None, 0, READ, errno.EISDIR),
+        ("a write error", SAMPLE, "/dev/full", None, WRITE, errno.ENOSPC),
     ]
 
     def setUp(self):
@@ -324,7 +334,7 @@ class Languages(unittest.TestCase):
             for name in ("C", "POSIX"):
                 with self.subTest(locale=name, language=lang):
                     r = self.run_case("/", None, locale_env(name, lang))
-                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, read_error(errno.EISDIR)))
 
     def test_a_language_without_catalogue_is_english_throughout(self):
         # A language that the C library speaks and the build does not: the
@@ -340,27 +350,37 @@ class Languages(unittest.TestCase):
             skip(self, "the C library speaks no language that the build lacks", "libc-l10n")
         lang = other[0]
         r = self.run_case("/", None, locale_env("C.UTF-8", lang))
-        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, "read error: Is a directory"))
+        self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, read_error(errno.EISDIR)))
         for then in catalogued():
             with self.subTest(f"{lang}:{then}"):
-                translated = messages(self, then).get("read error: %s")
+                translated = messages(self, then).get(READ)
                 want = (c_format(translated, c_reason(errno.EISDIR, "C.UTF-8", f"{lang}:{then}").decode())
-                        if translated else "read error: Is a directory")
+                        if translated else read_error(errno.EISDIR))
                 r = self.run_case("/", None, locale_env("C.UTF-8", f"{lang}:{then}"))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, want))
+
+    def test_refusals_in_each_language(self):
+        # Both lines of a refused argument, in each language, and nothing
+        # read.
+        need_locales(self)
+        for lang in catalogued():
+            translated = messages(self, lang)
+            for args, msgid, found in (["--hepl"], UNRECOGNIZED, "--hepl"), (["points.txt"], OPERAND, "points.txt"):
+                with self.subTest(lang=lang, args=args):
+                    text = translated.get(msgid, msgid)
+                    err = f"farthest-pair: {c_format(text, found)}\n{translated.get(TRY, TRY)}\n".encode()
+                    r = run(SAMPLE, args=args, exe=self.exe, env=locale_env("C.UTF-8", lang))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", err, 1))
 
     def test_catalogues_that_a_translator_may_write(self):
         # Each case is a catalogue of one message, made here with msgfmt
         # --check and installed in the staged prefix under a language code
         # that ISO 639 keeps for local use, which LANGUAGE picks. The
         # diagnostic goes to a SOCK_SEQPACKET socket, which shows each write:
-        # a line of up to 4096 bytes is one write, a longer one goes out in
-        # pieces of what fits, and a format that the C library cannot fill
-        # as a plain string gives the English line whole.
+        # a line of up to 4096 bytes is one write, and a longer one, of any
+        # length, goes out whole in pieces of 4096 bytes.
         need_locales(self)
         prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
-        english_full = [b"farthest-pair: write error: No space left on device\n"]
-        english_dir = [prefix + b"read error: Is a directory\n"]
 
         def line(text):
             return prefix + text + b"\n"
@@ -368,94 +388,46 @@ class Languages(unittest.TestCase):
         def pieces(data):
             return [data[k:k + 4096] for k in range(0, len(data), 4096)]
 
+        long_argument = "a" * 3000 + "\\" + "b" * 3000
         # name, msgid, msgstr, standard input, arguments, writes to standard error
         cases = [
-            # A message without a conversion is copied into the line.
-            *[(f"a line of {n} bytes, copied", "end of input", "v" * (n - 26), b"", [], pieces(line(b"v" * (n - 26))))
+            *[(f"a line of {n} bytes, copied", END, "v" * (n - 26), b"", [], pieces(line(b"v" * (n - 26))))
               for n in (4095, 4096, 4097)],
-            ("a message of 5000 bytes, copied", "end of input", "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
-            # A filled message that does not fit beside the prompt starts
-            # a write of its own; one longer than a line is filled outside it.
-            ("a line of 4095 bytes, filled", "not an integer: '%s'", "w" * 4068 + "%s", b"x", [],
-             [line(b"w" * 4068 + b"x")]),
-            ("a line of 4096 bytes, filled", "not an integer: '%s'", "w" * 4069 + "%s", b"x", [],
-             [line(b"w" * 4069 + b"x")]),
-            ("a line of 4097 bytes, filled", "not an integer: '%s'", "w" * 4070 + "%s", b"x", [],
-             [prefix, b"w" * 4070 + b"x\n"]),
-            ("a filled message of 5000 bytes", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [],
-             [prefix, b"w" * 4096, b"w" * 903 + b"x\n"]),
-            ("a percent sign and a numbered conversion", "read error: %s", "olvasási hiba (100%%): %1$s", "/", [],
+            ("a message of 5000 bytes, copied", END, "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
+            *[(f"a line of {n} bytes, filled", NAN, "w" * (n - 28) + "%s", b"x", [],
+               pieces(line(b"w" * (n - 28) + b"x"))) for n in (4095, 4096, 4097)],
+            ("a filled message of several thousand bytes", NAN, "w" * 3000 + "%s" + "v" * 3000, b"x", [],
+             pieces(line(b"w" * 3000 + b"x" + b"v" * 3000))),
+            ("the value first", NAN, "%s: nem egész szám", b"x", [], [line(b"x: nem eg\xc3\xa9sz sz\xc3\xa1m")]),
+            ("a percent sign and a numbered conversion", READ, "olvasási hiba (100%%): %1$s", "/", [],
              [line("olvasási hiba (100%): Is a directory".encode())]),
-            ("a message that prints nothing", "write error: %s", "%.0s", b"", ["--version"],
-             [b"farthest-pair: \n"]),
-            ("a width and a flag", "read error: %s", "olvasási hiba: %-16.2s|", "/", [],
-             [line("olvasási hiba: Is              |".encode())]),
-            ("a size_t conversion, %zs", "write error: %s", "írási hiba: %zs", b"", ["--version"], english_full),
-            ("a size_t conversion for what was found", "not an integer: '%s'", "nem egész: %zs", b"x", [],
-             [line(b"not an integer: 'x'")]),
-            ("a numbered %zs", "write error: %s", "írási hiba: %1$zs", b"", ["--version"], english_full),
-            ("a width as long as a line", "read error: %s", "%4096s", "/", [],
-             [prefix, b" " * (4096 - 14) + b"Is a directory", b"\n"]),
-            ("a width past a line", "read error: %s", "olvasási hiba: %4097s", "/", [], english_dir),
-            ("a precision past a line", "read error: %s", "olvasási hiba: %.4097s", "/", [], english_dir),
-            ("a width near INT_MAX", "read error: %s", "olvasási hiba: %2147483647s", "/", [], english_dir),
-            ("a width past INT_MAX", "read error: %s", "olvasási hiba: %2147483648s", "/", [], english_dir),
+            ("an argument of several thousand bytes, quoted", OPERAND, "extra: „%s”", b"", [long_argument],
+             pieces(f"farthest-pair: extra: „{quoted(long_argument.encode())}”\n".encode())
+             + [f"{TRY}\n".encode()]),
         ]
-        # The same, where the C library fails the program: a long message's
-        # memory, or printf's measure or fill, through the fault library.
-        # Each gives way to the English line.
-        faulted = [
-            ("a long message finds no memory", "not an integer: '%s'", "w" * 4999 + "%s", b"x", [], "malloc:1:ENOMEM",
-             [prefix, b"not an integer: 'x'\n"]),
-            ("a long reason finds no memory", "read error: %s", "v" * 4999 + "%s", "/", [], "malloc:1:ENOMEM",
-             [prefix, b"read error: Is a directory\n"]),
-            # A text as long as a line, and its NUL, fill the line itself:
-            # it takes no memory, so a fault there never fires.
-            ("a message as long as a line takes no memory", "not an integer: '%s'", "w" * 4094 + "%s", b"x", [],
-             "malloc:1:ENOMEM?", [prefix, b"w" * 4094 + b"x\n"]),
-            ("printf refuses to measure", "not an integer: '%s'", "nem egész: „%s”", b"x", [], "snprintf:1:EOVERFLOW",
-             [line(b"not an integer: 'x'")]),
-            ("printf refuses to fill a line", "read error: %s", "olvasási hiba: %s", "/", [], "snprintf:2:EOVERFLOW",
-             english_dir),
-            ("printf refuses to fill a long message", "read error: %s", "v" * 4999 + "%s", "/", [],
-             "snprintf:2:EOVERFLOW", [prefix, b"read error: Is a directory\n"]),
-        ]
-        for number, (name, msgid, msgstr, stdin, args, faults, writes) in enumerate(
-                [(*case[:5], None, case[5]) for case in cases] + faulted):
+        for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):
             with self.subTest(name):
                 env = dict(locale_env("C.UTF-8"), LANGUAGE=reserved_code(number))
-                if faults:
-                    if not FACTS.get("faults") or EMULATOR:
-                        skip(self, "not under an emulator or Wine: the fault library cannot be preloaded there")
-                    env.update(LD_PRELOAD=FACTS["faults"], FAULTS=faults)
                 install_catalogue(self, reserved_code(number), {msgid: msgstr})
-                kw = {}
-                if args:
-                    kw["stdout"] = open("/dev/full", "wb")
-                    self.addCleanup(kw["stdout"].close)
-                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe, env=env, **kw)
+                r = run_records(stdin_of(self, stdin), "stderr", args, exe=self.exe, env=env)
                 self.assertEqual((r.stderr, r.returncode), (writes, 1))
 
     def test_formats_that_a_translator_may_write(self):
-        # One table of the formats that a translation of "read error: %s"
-        # may have: each that the program fills, with one plain string, no
-        # flag but "-", and a width and precision no larger than a line,
-        # gives its line; each other gives the English line, with the
-        # English reason. msgfmt makes each catalogue unchecked, as a
+        # One table of what a translation of "read error: %s" may hold:
+        # each that takes the value once, as %s or %1$s, with no other %
+        # but %%, gives its line; each other gives the English line, with
+        # the English reason. msgfmt makes each catalogue unchecked, as a
         # careless translator's may be.
         need_locales(self)
-        accepted = ["h: %s", "h: %1$s", "h: %-20s|", "h: %--20s|", "h: %.2s", "h: %.s|", "h: %1s", "h: %1$-20.2s|",
-                    "h: %4096s", "h: %.4096s", "100%% h: %s", "h: %s %%", "%s"]
-        refused = ["h: %4097s", "h: %.4097s", "h: %40960s", "h: %.40960s", "h: %18446744073709551617s",
-                   "h: %.18446744073709551617s",
-                   "h: %05s", "h: %-05s", "h: %1$05s", "h: %0$s", "h: %2$s", "h: %z$s", "h: %1$", "h: %zs",
-                   "h: %1$zs", "h: %ls", "h: %1 s", "h: % s", "h: %+s", "h: %#s", "h: %*s", "h: %.*s", "h: %d",
-                   "h: %m", "h: %", "h: %s 100%", "h", "h: %%", "h: %1$s %1$s", "h: %s %s", "h: %S"]
-        reason = "Is a directory"
-        cases = [(f, c_format(f, reason)) for f in accepted] + [(f, "read error: " + reason) for f in refused]
+        accepted = ["h: %s", "h: %1$s", "%s: h", "100%% h: %s", "h: %s %%", "h%%%s%%%%", "%s"]
+        refused = ["h: %-20s|", "h: %.2s", "h: %1s", "h: %4096s", "h: %05s", "h: %0$s", "h: %2$s", "h: %z$s",
+                   "h: %1$", "h: %zs", "h: %1$zs", "h: %ls", "h: % s", "h: %+s", "h: %*s", "h: %d", "h: %m",
+                   "h: %", "h: %s 100%", "h", "h: %%", "h: %1$s %1$s", "h: %s %s", "h: %S", "h: %s%"]
+        reason = os.strerror(errno.EISDIR)
+        cases = [(f, c_format(f, reason)) for f in accepted] + [(f, read_error(errno.EISDIR)) for f in refused]
         for number, (msgstr, shown) in enumerate(cases):
             with self.subTest(msgstr):
-                install_catalogue(self, reserved_code(number), {"read error: %s": msgstr}, checked=False)
+                install_catalogue(self, reserved_code(number), {READ: msgstr}, checked=False)
                 r = self.run_case("/", None, locale_env("C.UTF-8", reserved_code(number)))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, shown))
 
@@ -538,36 +510,49 @@ class Translations(unittest.TestCase):
         # gives them; the text that fills a conversion is the system's or
         # the input's, and is not counted.
         widest = "farthest-pair: " + max((p.decode() for p in PROMPTS), key=len) + " "
-        diagnostics = ["end of input", "not an integer: '%s'", RANGE, "read error: %s"]
         for lang in [None, *languages()[0]]:
             translated = messages(self, lang) if lang else {}
-            for msgid in diagnostics:
+            for msgid in READ_MESSAGES:
                 with self.subTest(lang=lang, msgid=msgid):
                     line = widest + re.sub(r"%(1\$)?s", "", translated.get(msgid, msgid))
                     self.assertLessEqual(len(line), 80, line)
 
-    def test_no_page_is_left_out_for_want_of_a_few_translations(self):
-        # A page that is not wholly translated is not made. That is the
-        # translator's to finish for a new language; but a page whose
-        # translations went stale after a change to the English page, which
-        # marks them fuzzy, or that lacks only a few, was whole before, and
-        # the build now leaves it out.
+    def test_each_catalogue_fills_as_the_program_does(self):
+        # The program fills a message's value itself: a translation must
+        # hold it once, as %s or %1$s, with no other % but %%, or the
+        # program prints the English line. msgfmt --check lets through
+        # more, such as %-20s.
+        for lang in languages()[0]:
+            for msgid, msgstr in messages(self, lang).items():
+                if "%" in msgid:
+                    with self.subTest(lang=lang, msgid=msgid):
+                        fills = [c for c in re.findall(r"%%|%(?:1\$)?s|%.?", msgstr, re.S) if c != "%%"]
+                        self.assertIn(fills, (["%s"], ["%1$s"]), msgstr)
+
+    def test_what_waits_for_a_translator(self):
+        # A message that lacks a translation, or whose translation went
+        # stale when the English changed, is in English until a translator
+        # comes, by gettext's rule; a page's paragraph likewise, and the
+        # build leaves a page out only below its threshold. Neither is a
+        # failure: each catalogue that waits is named among the skips.
         need_program(self, "msgattrib", "gettext")
-        made = made_pages(self)
-        for lang in languages()[1]:
-            with self.subTest(lang):
-                if lang in made:
-                    continue
-                po = os.path.join(ROOT, "doc", "po", f"{lang}.po")
-                counts = []
-                for which in ("--only-fuzzy", "--untranslated"):
-                    r = subprocess.run(["msgattrib", which, "--no-obsolete", po], capture_output=True, check=True,
-                                       timeout=TIMEOUT)
-                    counts.append(len(re.findall(r'^msgid (?!""\n(?!"))', r.stdout.decode(), re.M)))
-                fuzzy, untranslated = counts
-                self.assertFalse(fuzzy or untranslated <= 5,
-                                 f"doc/po/{lang}.po has {fuzzy} stale and {untranslated} missing translations, "
-                                 "so the build leaves its page out: translate them")
+        messages_, pages = languages()
+        made = FACTS.get("pages", "").split()
+        for kind, folder, langs in (("messages", "po", messages_), ("page", os.path.join("doc", "po"), pages)):
+            for lang in langs:
+                with self.subTest(kind=kind, lang=lang):
+                    po = os.path.join(ROOT, folder, f"{lang}.po")
+                    counts = []
+                    for which in ("--only-fuzzy", "--untranslated"):
+                        r = subprocess.run(["msgattrib", which, "--no-obsolete", po], capture_output=True,
+                                           check=True, timeout=TIMEOUT)
+                        counts.append(len(re.findall(r'^msgid (?!""\n(?!"))', r.stdout.decode(), re.M)))
+                    stale, missing = counts
+                    left_out = kind == "page" and FACTS.get("po4a") and lang not in made
+                    if stale or missing or left_out:
+                        skip(self, f"{folder}/{lang}.po waits for a translator: {stale} stale and {missing} missing "
+                             "translations" + (f", so the build leaves the {lang} page out, below its threshold of "
+                                               f"{FACTS.get('page_threshold')}%" if left_out else ""))
 
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
@@ -644,7 +629,7 @@ class Translations(unittest.TestCase):
         for code in codes:
             with self.subTest(code):
                 self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs "
-                              "100%\n", said)
+                              f"{FACTS['page_threshold']}%\n", said)
                 self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
                 r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=locale_env("C.UTF-8", code))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, f"fino ({code}), ĉu"))

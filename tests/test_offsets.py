@@ -20,6 +20,7 @@ from harness import (
     dialogue,
     values,
     exact,
+    END,
     nan,
     failed,
 )
@@ -73,7 +74,7 @@ class Offsets(unittest.TestCase):
             ("digit, then digits", b"1", b"2", tenth(12), block + 1),
             ("digit, then zeros: no leading zeros there", b"1", b"05", tenth(105), block + 2),
             ("digits past the limit across the edge", b"214748364", b"8", failed(9, RANGE), block + 1),
-            ("white space, then end of input", b"\n", b"", failed(9, "end of input"), block),
+            ("white space, then end of input", b"\n", b"", failed(9, END), block),
             ("white space, then a value", b"\n", b"3", tenth(3), block + 1),
             ("white space, then white space", b"\n", b"\t\t3", tenth(3), block + 3),
             ("NUL", b"\x00", b"3", failed(9, nan(b"\x00")), block - 1),

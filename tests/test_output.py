@@ -1,6 +1,7 @@
 """Standard output that cannot be written: a full device, a closed descriptor,
 a pipe without reader and a file size limit."""
 
+import errno
 import os
 import resource
 import signal
@@ -12,9 +13,11 @@ from harness import (
     CMD,
     TIMEOUT,
     not_under_wine,
-    lines,
     SAMPLE,
     SAMPLE_OUT,
+    failed,
+    nan,
+    write_error,
 )
 
 
@@ -35,12 +38,10 @@ class OutputErrors(unittest.TestCase):
         # name, standard output, set-up in the child, expected stderr and
         # status, why not under Wine
         cases = [
-            ("a full device", full, None, b"farthest-pair: write error: No space left on device\n", 1,
-             None),
-            ("a closed descriptor", None, lambda: os.close(1),
-             b"farthest-pair: write error: Bad file descriptor\n", 1, None),
+            ("a full device", full, None, write_error(errno.ENOSPC), 1, None),
+            ("a closed descriptor", None, lambda: os.close(1), write_error(errno.EBADF), 1, None),
             ("a pipe without reader, SIGPIPE ignored", widowed_pipe, ignore(signal.SIGPIPE),
-             b"farthest-pair: write error: Broken pipe\n", 1, wine_pipe),
+             write_error(errno.EPIPE), 1, wine_pipe),
             ("a pipe without reader ends the run through SIGPIPE", widowed_pipe, None,
              b"", -signal.SIGPIPE, wine_pipe),
         ]
@@ -57,10 +58,10 @@ class OutputErrors(unittest.TestCase):
                 finally:
                     if out is not None:
                         out.close()
-                self.assertEqual((r.stderr, r.returncode), (lines(err), status))
+                self.assertEqual((r.stderr, r.returncode), (err, status))
 
     def test_an_option_s_text_to_a_full_device(self):
-        full = lines(b"farthest-pair: write error: No space left on device\n")
+        full = write_error(errno.ENOSPC)
         for option in ("--help", "--version"):
             with self.subTest(option), open("/dev/full", "wb") as out:
                 r = subprocess.run([*CMD, option], stdin=subprocess.DEVNULL, stdout=out,
@@ -90,7 +91,7 @@ class OutputErrors(unittest.TestCase):
             written = out.read()
         self.assertEqual(
             (written, r.stderr, r.returncode),
-            (SAMPLE_OUT[:-1], lines(b"farthest-pair: write error: File too large\n"), 1),
+            (SAMPLE_OUT[:-1], write_error(errno.EFBIG), 1),
         )
 
     def test_read_error_is_reported_before_write_error(self):
@@ -99,6 +100,4 @@ class OutputErrors(unittest.TestCase):
             r = subprocess.run(
                 CMD, input=b"x", stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
             )
-        self.assertEqual(
-            (r.stderr, r.returncode), (lines(b"farthest-pair: 0.pont x: not an integer: 'x'\n"), 1)
-        )
+        self.assertEqual((r.stderr, r.returncode), failed(0, nan(b"x"))[1:])
