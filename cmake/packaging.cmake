@@ -1,6 +1,18 @@
 # Debian packages, which the presets deb-ARCH make. An ordinary build may be
 # configured for any prefix, where a package's program would then look for
 # its catalogues, so there a plain cpack refuses, and says what works.
+# The names of the package and of the zip, which CPack and release/run use
+# alike.
+set(package_file)
+if(debian_arch)
+  set(package_file ${PROJECT_NAME}_${PROJECT_VERSION}_${debian_arch}.deb)
+endif()
+set(zip_file)
+if(WIN32)
+  set(zip_file ${PROJECT_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}.zip)
+endif()
+fact(package ${package_file})
+fact(zip ${zip_file})
 option(FARTHEST_PAIR_DEBIAN_PACKAGE "Set up CPack to make a Debian package, as the presets deb-ARCH do" OFF)
 if(FARTHEST_PAIR_DEBIAN_PACKAGE)
   include(${CMAKE_SOURCE_DIR}/release/package.cmake)

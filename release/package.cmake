@@ -9,7 +9,7 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(FATAL_ERROR "A Debian package installs under /usr: configure it with -DCMAKE_INSTALL_PREFIX=/usr")
 endif()
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME farthest-pair)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR ${contact_name})
 set(CPACK_PACKAGE_CONTACT "${contact_name} <${contact_address}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "name the two of five points that lie farthest apart")
@@ -20,7 +20,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "the first four points, the largest squared distance to a later point.\n"
   "Squared distances are exact for any 32-bit coordinates.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_FILE_NAME ${package_file})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The architecture is the compiler's, in Debian's terms.

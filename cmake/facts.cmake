@@ -1,0 +1,28 @@
+# What scripts and tests ask of this build, one KEY=VALUE a line, in `facts`
+# in the build folder, or `facts-CONFIG` for each configuration of a
+# multi-configuration generator. This file gives what CMake itself knows of
+# the build: the version, the configuration, the program, the system and
+# its byte order, the compiler, the tools that inspect what it makes, the
+# emulator that runs it and the flags that a packager gave. Each file of
+# cmake/ adds its own with fact(KEY VALUE...), and the file is written once
+# the top-level CMakeLists.txt has been read.
+set_property(GLOBAL PROPERTY farthest_pair_facts)
+
+# Adds the fact KEY, its values joined by spaces.
+function(fact key)
+  string(JOIN " " value ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY farthest_pair_facts "${key}=${value}")
+endfunction()
+
+function(write_facts)
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  get_property(facts GLOBAL PROPERTY farthest_pair_facts)
+  string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  list(PREPEND facts "version=${PROJECT_VERSION}" "config=$<CONFIG>" "program=$<TARGET_FILE:farthest-pair>"
+    "system=${CMAKE_SYSTEM_NAME}" "byte_order=${CMAKE_CXX_BYTE_ORDER}" "emulator=${emulator}"
+    "compiler=${CMAKE_CXX_COMPILER}" "objdump=${CMAKE_OBJDUMP}" "strip=${CMAKE_STRIP}"
+    "cxx_flags=${CMAKE_CXX_FLAGS}")
+  list(JOIN facts "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/facts$<$<BOOL:${multi_config}>:-$<CONFIG>> CONTENT "${content}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL write_facts)
