@@ -3,8 +3,9 @@
 # is built with the flags that dpkg-buildflags gives for the architecture,
 # so DEB_BUILD_OPTIONS and DEB_BUILD_MAINT_OPTIONS, as set when the preset is
 # configured, work as for any Debian package, nostrip among them. CPack then
-# packages the install rules, and release/debian.cmake adds what Debian asks
-# of a package beyond them.
+# packages the install rules, release/debian.cmake adds what Debian asks of a
+# package beyond them, and release/debian-archive.cmake packs the archive
+# again with modes of its own.
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(FATAL_ERROR "A Debian package installs under /usr: configure it with -DCMAKE_INSTALL_PREFIX=/usr")
 endif()
@@ -48,6 +49,8 @@ if(NOT " $ENV{DEB_BUILD_OPTIONS} " MATCHES " nostrip ")
 endif()
 set(CPACK_FARTHEST_PAIR_OBJDUMP ${CMAKE_OBJDUMP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-archive.cmake)
+set(CPACK_FARTHEST_PAIR_AR ${CMAKE_AR})
 # Read by debian.cmake, which runs in CPack, apart from this configuration.
 set(CPACK_FARTHEST_PAIR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 include(CPack)
