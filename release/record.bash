@@ -1,0 +1,48 @@
+# The release's build record, farthest-pair-VERSION-build.txt: a plain text
+# that names the commit, its date, the flags that Debian's tools were given
+# and the version of each tool and compiler package that made the files.
+# release/run writes it; release/verify works it out again on its own machine
+# and compares the two, so that nothing the record says is ever run.
+# Sourced by both, which give `fact PRESET KEY`, what the configure step of a
+# preset wrote in its facts.
+
+# The record of version $1 made with the presets $2...
+build_record() {
+  local version=$1 preset compiler missing lang
+  shift
+  echo "Release: farthest-pair $version"
+  echo "Commit: $(git rev-parse HEAD)"
+  echo "Date: $(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%dT%H:%M:%SZ) (SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH)"
+  echo "DEB_BUILD_OPTIONS: ${DEB_BUILD_OPTIONS-}"
+  echo "DEB_BUILD_MAINT_OPTIONS: ${DEB_BUILD_MAINT_OPTIONS-}"
+  echo "Debian: $(cat /etc/debian_version)"
+  # A compiler's own line may not name Debian's build of it, so the package
+  # that holds each compiler, and the one that holds the C library that it
+  # links, are named too.
+  for preset in "$@"; do
+    compiler=$(fact "$preset" compiler)
+    echo "$preset compiler: $("$compiler" --version | sed -n 1p)"
+    echo "$preset linker: $("$("$compiler" -print-prog-name=ld)" --version | sed -n 1p)"
+    echo "$preset compiler package: $(dpkg-query -W -f='${Package} ${Version}' \
+      "$(dpkg -S "$(readlink -f "$compiler")" | cut -d: -f1)")"
+    echo "$preset C library package: $(dpkg-query -W -f='${Package} ${Version}' \
+      "$(dpkg -S "$(fact "$preset" c_library)" | cut -d: -f1)")"
+    if [ -n "$(fact "$preset" page_languages)" ]; then
+      missing=()
+      for lang in $(fact "$preset" page_languages); do
+        [[ " $(fact "$preset" pages) " == *" $lang "* ]] || missing+=("$lang")
+      done
+      echo "$preset translated pages: $(fact "$preset" pages)"
+      ((${#missing[@]} == 0)) || echo "$preset pages left out, less than $(fact "$preset" page_threshold)%" \
+        "translated: ${missing[*]}"
+    fi
+  done
+  local tool
+  for tool in cmake dpkg gzip msgfmt po4a git; do
+    echo "$tool: $("$tool" --version | sed -n 1p)"
+  done
+  echo "zip: $(zip -v | sed -n 2p)"
+  echo "perl: $(perl --version | sed -n 2p)"
+  # mandoc names no version of its own.
+  echo "mandoc: $(dpkg-query -W -f='${Version}' mandoc)"
+}
