@@ -2,7 +2,7 @@
 # for `cross_triplet`, `cross_emulator` to run the result, and
 # `cross_packages`, the Debian packages that give both. Each toolchain file
 # sets those three, CMAKE_SYSTEM_NAME and CMAKE_SYSTEM_PROCESSOR, then
-# includes this. cmake/packages.cmake reads `cross_packages` for .ci/run and
+# includes this. cmake/presets.cmake reads `cross_packages` for .ci/run and
 # release/run.
 set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})

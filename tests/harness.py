@@ -89,9 +89,18 @@ def skip(test, why, package=None):
     test.skipTest(why)
 
 
-def need_program(test, program, package):
+def read_packages():
+    """The Debian package of each tool, as cmake/packages.txt names them."""
+    with open(os.path.join(ROOT, "cmake", "packages.txt"), encoding="utf-8") as f:
+        return dict(line.split() for line in f if line.strip() and not line.startswith("#"))
+
+
+PACKAGES = read_packages()
+
+
+def need_program(test, program):
     if shutil.which(program) is None:
-        skip(test, f"{program} is missing", package)
+        skip(test, f"{program} is missing", PACKAGES[program])
 
 
 def not_under_wine(test, reason):
@@ -301,7 +310,7 @@ def need_catalogues(test):
     """Skips a test of the translated messages where they cannot be had."""
     not_under_wine(test, "the Windows build is English only")
     if languages()[0] and not catalogued():
-        skip(test, "the build made no catalogues", "gettext")
+        skip(test, "the build made no catalogues", PACKAGES["msgfmt"])
 
 
 def need_locales(test):
@@ -317,14 +326,14 @@ def made_pages(test):
     is wholly translated."""
     not_under_wine(test, "the Windows build makes no translated page")
     if languages()[1] and not FACTS.get("po4a"):
-        skip(test, "the build made no translated page", "po4a")
+        skip(test, "the build made no translated page", PACKAGES["po4a"])
     return FACTS.get("pages", "").split()
 
 
 def catalogue(test, path):
     """The translated messages of a .po file, {msgid: msgstr}, as msgfmt
     compiles them and Python's gettext reads them back, without the header."""
-    need_program(test, "msgfmt", "gettext")
+    need_program(test, "msgfmt")
     with tempfile.TemporaryDirectory() as folder:
         mo = os.path.join(folder, "messages.mo")
         subprocess.run(["msgfmt", "-o", mo, path], check=True, timeout=TIMEOUT)

@@ -22,6 +22,7 @@ from harness import (
     CMD,
     TIMEOUT,
     WINDOWS,
+    skip,
     need_program,
     not_under_wine,
     windows_only,
@@ -53,7 +54,7 @@ from harness import (
 
 def render(test, page, lang, width="80"):
     """The page as man shows it under the locale lang, a line a string."""
-    need_program(test, "man", "man-db")
+    need_program(test, "man")
     r = subprocess.run(
         ["man", "-l", page], capture_output=True, timeout=TIMEOUT,
         env={"PATH": os.environ["PATH"], "LC_ALL": lang, "MANPAGER": "cat", "MANWIDTH": width},
@@ -86,7 +87,7 @@ class Literal(html.parser.HTMLParser):
 def page_blocks(test, page):
     """The example blocks of a manual page, a list of lines each, as the
     formatter renders them."""
-    need_program(test, "mandoc", "mandoc")
+    need_program(test, "mandoc")
     r = subprocess.run(["mandoc", "-Thtml", "-Ofragment", page], capture_output=True, check=True, timeout=TIMEOUT)
     parser = Literal()
     parser.feed(r.stdout.decode())
@@ -323,7 +324,7 @@ class Documents(unittest.TestCase):
         # release architecture a package of the Releases table, and each
         # toolchain's Debian package is named: a porter's new preset fails
         # here until the README names it.
-        need_program(self, "cmake", "cmake")
+        need_program(self, "cmake")
 
         def offered(what):
             r = subprocess.run(["cmake", f"-DLIST={what}", "-P", os.path.join(ROOT, "cmake", "presets.cmake")],
@@ -426,7 +427,7 @@ class Install(unittest.TestCase):
         # some distributions' flags define, reports a failure through
         # libstdc++, which such a build then needs.
         not_under_wine(self, "a Windows build is checked for its DLLs")
-        need_program(self, "readelf", "binutils")
+        need_program(self, "readelf")
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
         r = subprocess.run(["readelf", "-d", "--dyn-syms", "-W", exe], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -442,7 +443,7 @@ class Install(unittest.TestCase):
         # the heap. A coverage or sanitizer build, which is not Release,
         # brings runtimes that call both.
         not_under_wine(self, "a Windows build is linked static")
-        need_program(self, "readelf", "binutils")
+        need_program(self, "readelf")
         if FACTS.get("config") != "Release":
             skip(self, f"for a Release build only; this is {FACTS.get('config') or 'one without a build type'}")
         r = subprocess.run(["readelf", "--dyn-syms", "-W", EXE], capture_output=True, timeout=TIMEOUT)

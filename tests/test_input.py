@@ -138,7 +138,7 @@ class LongInput(unittest.TestCase):
             return r.stdout, r.returncode, int(peak.read().split()[-1])
 
     def test_long_runs_are_valid_and_keep_memory_flat(self):
-        need_program(self, "/usr/bin/time", "time")
+        need_program(self, "/usr/bin/time")
         _, _, base = self.peak_kib(SAMPLE)
         cases = [
             ("white space before each value",

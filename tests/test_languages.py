@@ -24,6 +24,7 @@ from harness import (
     TIMEOUT,
     skip,
     need_program,
+    PACKAGES,
     native_only,
     stage_prefix,
     SAMPLE,
@@ -162,7 +163,7 @@ def install_catalogue(test, code, translations, checked=True):
     """Makes a catalogue of translations, {msgid: msgstr}, with msgfmt, which
     checks the formats where checked, and installs it in the staged prefix as
     the language code, which LANGUAGE then picks; the test removes it."""
-    need_program(test, "msgfmt", "gettext")
+    need_program(test, "msgfmt")
     folder = os.path.join(stage_prefix(test), "share", "locale", code, "LC_MESSAGES")
     os.makedirs(folder)
     test.addCleanup(shutil.rmtree, os.path.dirname(folder))
@@ -198,7 +199,7 @@ def i18nspector_findings(test, files):
     """The errors and warnings that i18nspector finds in the catalogues. The
     project has no contact address yet, and its placeholder is in the domain
     reserved for that, .invalid, which i18nspector takes for a mistake."""
-    need_program(test, "i18nspector", "i18nspector")
+    need_program(test, "i18nspector")
     r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
     test.assertEqual(r.returncode, 0, r.stderr)
     placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
@@ -347,7 +348,7 @@ class Languages(unittest.TestCase):
         other = [lang for lang in spoken if lang not in catalogued() and "@" not in lang
                  and c_reason(errno.EISDIR, "C.UTF-8", lang) != english]
         if not other:
-            skip(self, "the C library speaks no language that the build lacks", "libc-l10n")
+            skip(self, "the C library speaks no language that the build lacks", PACKAGES["libc-l10n"])
         lang = other[0]
         r = self.run_case("/", None, locale_env("C.UTF-8", lang))
         self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, read_error(errno.EISDIR)))
@@ -447,8 +448,8 @@ class Languages(unittest.TestCase):
         # man-db cuts whatis's line at the terminal's width, counted in
         # bytes: the translated NAME line must fit whole.
         need_locales(self)
-        for program, package in (("mandb", "man-db"), ("whatis", "man-db")):
-            need_program(self, program, package)
+        for program in ("mandb", "whatis"):
+            need_program(self, program)
         name_line = page_name_line()
         for lang in made_pages(self):
             with self.subTest(lang), tempfile.TemporaryDirectory() as tree:
@@ -464,7 +465,7 @@ class Languages(unittest.TestCase):
 
     def test_whatis_reads_each_translated_page(self):
         need_locales(self)
-        need_program(self, "lexgrog", "man-db")
+        need_program(self, "lexgrog")
         name_line = page_name_line()
         for lang in made_pages(self):
             with self.subTest(lang):
@@ -535,7 +536,7 @@ class Translations(unittest.TestCase):
         # comes, by gettext's rule; a page's paragraph likewise, and the
         # build leaves a page out only below its threshold. Neither is a
         # failure: each catalogue that waits is named among the skips.
-        need_program(self, "msgattrib", "gettext")
+        need_program(self, "msgattrib")
         messages_, pages = languages()
         made = FACTS.get("pages", "").split()
         for kind, folder, langs in (("messages", "po", messages_), ("page", os.path.join("doc", "po"), pages)):
@@ -559,7 +560,7 @@ class Translations(unittest.TestCase):
         # the English text. A technical word goes in tests/hunspell-LANG.dic.
         # A language that Debian has no dictionary for is named among the
         # skips, and not checked.
-        need_program(self, "hunspell", "hunspell")
+        need_program(self, "hunspell")
         messages_, pages = languages()
         for lang in sorted(set(messages_) | set(pages)):
             with self.subTest(lang):
@@ -596,9 +597,8 @@ class Translations(unittest.TestCase):
         # i18nspector; each page, not yet translated, is not made, and the
         # configure step says so.
         native_only(self, "the recipe builds for this machine")
-        for program, package in (("msginit", "gettext"), ("msgconv", "gettext"), ("po4a", "po4a"), ("cmake", "cmake"),
-                                 ("i18nspector", "i18nspector")):
-            need_program(self, program, package)
+        for program in ("msginit", "msgconv", "po4a", "cmake", "i18nspector"):
+            need_program(self, program)
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
         self.assertRegex(recipe, r"\bde\b")
@@ -638,8 +638,8 @@ class Translations(unittest.TestCase):
         # With no message changed, an update leaves every catalogue as it
         # was but for the dates that the tools write.
         native_only(self, "the copy builds for this machine")
-        for program, package in (("msgmerge", "gettext"), ("po4a", "po4a"), ("cmake", "cmake")):
-            need_program(self, program, package)
+        for program in ("msgmerge", "po4a", "cmake"):
+            need_program(self, program)
         tree = tree_copy(self)
         messages, pages = languages()
         files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
@@ -673,8 +673,8 @@ class Translations(unittest.TestCase):
     def test_the_template_lists_every_message_and_no_other(self):
         # The build's one xgettext command makes the template afresh; it and
         # po/farthest-pair.pot must hold the same messages, both ways.
-        need_program(self, "cmake", "cmake")
-        need_program(self, "msgcmp", "gettext")
+        need_program(self, "cmake")
+        need_program(self, "msgcmp")
         r = subprocess.run(["cmake", "--build", BUILD, "--target", "template",
                             *(["--config", CONFIG] if CONFIG else [])], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)

@@ -25,7 +25,7 @@ class Suite(unittest.TestCase):
     run leaves bytecode in the tree."""
 
     def test_ctest_runs_every_group(self):
-        need_program(self, "ctest", "cmake")
+        need_program(self, "ctest")
         r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
                            capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -1,0 +1,15 @@
+# Sets `out` to the Debian package of `tool`, as cmake/packages.txt names it,
+# for the configure step's messages.
+function(debian_package tool out)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/packages.txt lines REGEX "^[^#]")
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 name)
+    if(name STREQUAL tool)
+      list(GET pair 1 package)
+      set(${out} ${package} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "cmake/packages.txt names no package for ${tool}")
+endfunction()
