@@ -320,24 +320,48 @@ class Documents(unittest.TestCase):
         self.check_transcripts([[line[4:] for line in b.splitlines()] for b in re.findall(r"^(?: {4}.*\n)+", text, re.M)])
 
     def test_readme_names_what_the_presets_offer(self):
-        # Each workflow that CI runs is a row of the Development table, each
-        # release architecture a package of the Releases table, and each
-        # toolchain's Debian package is named: a porter's new preset fails
-        # here until the README names it.
+        # The table in "Where it runs" has a row for each architecture that
+        # a package preset deb-ARCH makes, with the workflow that builds
+        # and tests it, found by their toolchain file, and the packages of
+        # that toolchain; the Development table has each other workflow;
+        # the README names every toolchain's packages. A porter's new
+        # presets fail here, with the row to add, until the README has it.
         need_program(self, "cmake")
 
-        def offered(what):
-            r = subprocess.run(["cmake", f"-DLIST={what}", "-P", os.path.join(ROOT, "cmake", "presets.cmake")],
+        def offered(what, *preset):
+            r = subprocess.run(["cmake", f"-DLIST={what}", *[f"-DPRESET={p}" for p in preset], "-P",
+                                os.path.join(ROOT, "cmake", "presets.cmake")],
                                capture_output=True, check=True, timeout=TIMEOUT)
             return r.stdout.decode().splitlines()
 
+        def toolchain(preset):
+            r = subprocess.run(["cmake", "--preset", preset, "-N"], cwd=ROOT, capture_output=True, check=True,
+                               timeout=TIMEOUT)
+            found = re.search(r"^  CMAKE_TOOLCHAIN_FILE(?::\w+)?=\"(.*)\"$", r.stdout.decode(), re.M)
+            return found.group(1) if found else None
+
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             text = f.read()
-        rows = re.findall(r"^\| `cmake --workflow --preset (\S+)`", text, re.M)
-        self.assertEqual(sorted(rows), sorted(line.split("\t")[0] for line in offered("workflows")))
-        debs = re.search(r"^\| `farthest-pair_VERSION_(\w+)\.deb`((?:, `_\w+\.deb`)*) \|", text, re.M)
-        named = [debs.group(1), *re.findall(r"`_(\w+)\.deb`", debs.group(2))]
-        self.assertEqual(sorted(named), sorted(offered("releases")))
+        where = text[text.index("## Where it runs\n"):text.index("## Releases\n")]
+        rows = dict(re.findall(r"^\| `(\S+)` \| `cmake --workflow --preset (\S+)`.*\|$", where, re.M))
+        lines = dict(re.findall(r"^\| `(\S+)` (\|.*\|)$", where, re.M))
+        workflows = [line.split("\t")[0] for line in offered("workflows")]
+        for arch in offered("releases"):
+            with self.subTest(arch):
+                tool = toolchain(f"deb-{arch}")
+                tested = [w for w in workflows if toolchain(w) == tool and (tool or w == "default")]
+                packages = offered("packages", f"deb-{arch}")
+                row = (f"| `{arch}` | `cmake --workflow --preset {tested[0] if tested else 'NAME'}` | "
+                       + ", ".join(f"`{p}`" for p in packages) + " |")
+                self.assertIn(arch, rows, f"README.md: the table in \"Where it runs\" lacks the row\n{row}")
+                self.assertIn(rows[arch], tested, f"README.md: the row of {arch} names another workflow than {row}")
+                self.assertEqual([p for p in packages if f"`{p}`" not in lines[arch]], [],
+                                 f"README.md: the row of {arch} lacks packages of {row}")
+        self.assertEqual(sorted(rows), sorted(offered("releases")), "README.md: rows without a package preset")
+        listed = re.findall(r"^\| `cmake --workflow --preset (\w+)` \|", text, re.M)
+        self.assertEqual(sorted(set(listed) | set(rows.values())), sorted(workflows),
+                         "README.md: the Development table and the table in \"Where it runs\" differ from the "
+                         "tested workflows")
         self.assertEqual([p for p in offered("packages") if f"`{p}`" not in text], [])
 
     def test_windows_readme(self):
