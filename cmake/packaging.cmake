@@ -31,6 +31,8 @@ endif()
 # reads, without the overstrikes that make bold on a terminal. Both end
 # their lines with CR LF, as Notepad wants.
 if(WIN32)
+  # The folder that the zip unpacks into.
+  string(REGEX REPLACE "\\.zip$" "" zip_folder ${zip_file})
   configure_file(${CMAKE_SOURCE_DIR}/release/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY
     NEWLINE_STYLE CRLF)
   find_program(MANDOC mandoc)

@@ -21,11 +21,15 @@ import gettext
 import glob
 import importlib
 import os
+import pty
+import select
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 # ---- The build under test, and the facts it gives
@@ -278,6 +282,57 @@ def refusal(message, argument):
 
 def version_out():
     return lines(f"farthest-pair {VERSION}\n".encode())
+
+
+# ---- Live pipes and pseudo-terminals
+
+STEP = 10  # seconds to wait for output before calling it missing
+
+
+def read_until(fd, got, done):
+    """Reads fd onto got until done holds: a count of bytes, or a test of
+    what was read. Stops early where the other side has closed, or where
+    STEP seconds pass with nothing; returns what it has."""
+    finished = (lambda b: len(b) >= done) if isinstance(done, int) else done
+    deadline = time.monotonic() + STEP
+    while not finished(got):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # a pseudo-terminal whose other side has closed
+            chunk = b""
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def at_terminal(test, echo=False):
+    """Starts the program on a new pseudo-terminal, as a user's shell would:
+    standard input and output on it, and standard error too where echo is
+    on, as a user sees it; without echo, only the program's own output is
+    read back, and standard error is a pipe. Returns the process, the
+    terminal's master side and its settings; the test stops both."""
+    not_under_wine(test, "a pseudo-terminal is no Windows console")
+    master, slave = pty.openpty()
+    attrs = termios.tcgetattr(slave)
+    if not echo:
+        attrs[3] &= ~termios.ECHO
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=slave if echo else subprocess.PIPE)
+    os.close(slave)
+
+    def stop():
+        p.kill()
+        p.wait()
+        if p.stderr:
+            p.stderr.close()
+        os.close(master)
+
+    test.addCleanup(stop)
+    return p, master, attrs
 
 
 # ---- Locales and languages

@@ -2,12 +2,9 @@
 options, and the prompts as a live pipe and a terminal show them."""
 
 import os
-import pty
 import random
-import select
 import subprocess
 import termios
-import time
 import unittest
 
 from harness import (
@@ -15,7 +12,6 @@ from harness import (
     WINDOWS,
     NL,
     CTRL_Z,
-    not_under_wine,
     SAMPLE,
     SAMPLE_OUT,
     PROMPTS,
@@ -35,6 +31,9 @@ from harness import (
     OPERAND,
     refusal,
     version_out,
+    STEP,
+    read_until,
+    at_terminal,
 )
 
 
@@ -45,14 +44,9 @@ class Search(unittest.TestCase):
             (r.stdout, r.stderr, r.returncode), (dialogue(traces, pair), b"", 0)
         )
 
-    def test_sample_dialogue(self):
-        r = run(SAMPLE + b"\n")
-        self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
-
     def test_cases(self):
         m = 2**32 - 1
         cases = [
-            ("ordinary", values(0, 0, 3, 4, 1, 1, 2, 2, -1, -1), [25, 41, 8, 18], (1, 4)),
             ("coincident points keep the starting pair", values(*[7] * 10), [0, 0, 0, 0], (0, 1)),
             ("tie between anchors goes to the first", values(0, 0, 1, 1, 0, 3, 5, 5, 0, 0), [50, 32, 29, 50], (0, 3)),
             ("tie within an anchor goes to the first", values(0, 0, 3, 4, 4, 3, 1, 1, 1, 0), [25, 20, 18, 1], (0, 1)),
@@ -229,33 +223,16 @@ class Options(unittest.TestCase):
 class Interactive(unittest.TestCase):
     """Each prompt must be visible while the program waits for its value."""
 
-    STEP = 10  # seconds to wait for a prompt before calling it missing
-
-    def read_until(self, fd, got, size):
-        deadline = time.monotonic() + self.STEP
-        while len(got) < size:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
-                break
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:  # a pseudo-terminal whose other side has closed
-                chunk = b""
-            if not chunk:
-                break
-            got += chunk
-        return got
-
     def converse(self, out_fd, send, finish, line_end=NL):
         got = b""
         want = b""
         for prompt, value in zip(PROMPTS, SAMPLE.split()):
             want += prompt
-            got = self.read_until(out_fd, got, len(want))
+            got = read_until(out_fd, got, len(want))
             self.assertEqual(got, want, "prompt not shown before its value was sent")
             send(value + b"\n")
         rest = SAMPLE_OUT[len(ALL_PROMPTS):].replace(NL, line_end)
-        got = self.read_until(out_fd, got, len(want) + len(rest) + 1)
+        got = read_until(out_fd, got, len(want) + len(rest) + 1)
         self.assertEqual(got, want + rest)
         finish()
 
@@ -271,7 +248,7 @@ class Interactive(unittest.TestCase):
 
             def finish():
                 # Standard input is still open: the program must not wait on it.
-                self.assertEqual(p.wait(timeout=self.STEP), 0)
+                self.assertEqual(p.wait(timeout=STEP), 0)
                 self.assertEqual(p.stderr.read(), b"")
 
             self.converse(p.stdout.fileno(), send, finish)
@@ -281,32 +258,11 @@ class Interactive(unittest.TestCase):
             for f in (p.stdin, p.stdout, p.stderr):
                 f.close()
 
-    # Every test that calls it skips under Wine.
-    def at_terminal(self):
-        """Starts the program on a new pseudo-terminal; returns the process,
-        the terminal's master side and its settings."""
-        not_under_wine(self, "a pseudo-terminal is no Windows console")
-        master, slave = pty.openpty()
-        attrs = termios.tcgetattr(slave)
-        attrs[3] &= ~termios.ECHO  # only the program's own output is read back
-        termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=subprocess.PIPE)
-        os.close(slave)
-
-        def stop():
-            p.kill()
-            p.wait()
-            p.stderr.close()
-            os.close(master)
-
-        self.addCleanup(stop)
-        return p, master, attrs
-
     def test_pseudo_terminal(self):
-        p, master, _ = self.at_terminal()
+        p, master, _ = at_terminal(self)
 
         def finish():
-            self.assertEqual(p.wait(timeout=self.STEP), 0)
+            self.assertEqual(p.wait(timeout=STEP), 0)
             self.assertEqual(p.stderr.read(), b"")
 
         # The terminal turns each line feed into carriage return and line feed.
@@ -315,14 +271,14 @@ class Interactive(unittest.TestCase):
     def test_end_of_file_after_digits_at_a_terminal(self):
         # 5 and Ctrl-D twice: the first ends the line, the second is end of
         # file. The run must end at the next prompt without further input.
-        p, master, attrs = self.at_terminal()
-        got = self.read_until(master, b"", len(PROMPTS[0]))
+        p, master, attrs = at_terminal(self)
+        got = read_until(master, b"", len(PROMPTS[0]))
         self.assertEqual(got, PROMPTS[0])
         eof = attrs[6][termios.VEOF]
         os.write(master, b"5" + eof + eof)
-        status = p.wait(timeout=self.STEP)
+        status = p.wait(timeout=STEP)
         want = PROMPTS[0] + PROMPTS[1] + b"\r\n"
-        got = self.read_until(master, got, len(want))
+        got = read_until(master, got, len(want))
         self.assertEqual(
             (got, p.stderr.read(), status),
             (want, failed(1, END)[1], 1),
@@ -333,20 +289,20 @@ class Interactive(unittest.TestCase):
         # the fourth. Ctrl-D hands "1" over without ending the number, so
         # "1", Ctrl-D, "05" is 105: the zeros that start the next read are
         # no leading zeros.
-        p, master, attrs = self.at_terminal()
-        got = self.read_until(master, b"", len(PROMPTS[0]))
+        p, master, attrs = at_terminal(self)
+        got = read_until(master, b"", len(PROMPTS[0]))
         os.write(master, b"0 0 3\n")
         want = b"".join(PROMPTS[:4])
-        got = self.read_until(master, got, len(want))
+        got = read_until(master, got, len(want))
         self.assertEqual(got, want)
         os.write(master, b"4 1 1 2 2 -1 ")
         eof = attrs[6][termios.VEOF]
         os.write(master, b"1" + eof)
         want += b"".join(PROMPTS[4:])
-        got = self.read_until(master, got, len(want))
+        got = read_until(master, got, len(want))
         self.assertEqual(got, want, "Ctrl-D did not hand the line over")
         os.write(master, b"05\n")
         rest = dialogue(*exact([(0, 0), (3, 4), (1, 1), (2, 2), (-1, 105)]))[len(ALL_PROMPTS):]
         want += rest.replace(b"\n", b"\r\n")
-        got = self.read_until(master, got, len(want) + 1)
-        self.assertEqual((got, p.wait(timeout=self.STEP)), (want, 0))
+        got = read_until(master, got, len(want) + 1)
+        self.assertEqual((got, p.wait(timeout=STEP)), (want, 0))

@@ -3,9 +3,7 @@ and the install as a packager makes it."""
 
 import html.parser
 import os
-import pty
 import re
-import select
 import shlex
 import shutil
 import subprocess
@@ -49,6 +47,8 @@ from harness import (
     staged_page,
     tree_copy,
     install_copy,
+    read_until,
+    at_terminal,
 )
 
 
@@ -272,30 +272,15 @@ class Documents(unittest.TestCase):
                 at = shown.index(prompt, at) + len(prompt)
                 shown = shown[:at] + value + b"\n" + shown[at:]
             return shown
-        master, slave = pty.openpty()
-        p = subprocess.Popen(CMD, stdin=slave, stdout=slave, stderr=slave)
-        os.close(slave)
+        p, master, _ = at_terminal(self, echo=True)
         shown = b""
-        try:
-            for prompt, value in zip(PROMPTS, values):
-                while not shown.endswith(prompt):
-                    if not select.select([master], [], [], 10)[0]:
-                        self.fail(f"no prompt {prompt!r} after {shown!r}")
-                    shown += os.read(master, 4096)
-                os.write(master, value + b"\n")
-            self.assertEqual(p.wait(timeout=TIMEOUT), 0)
-            while select.select([master], [], [], 0.2)[0]:
-                try:
-                    chunk = os.read(master, 4096)
-                except OSError:  # the program's side has closed
-                    break
-                if not chunk:
-                    break
-                shown += chunk
-        finally:
-            p.kill()
-            p.wait()
-            os.close(master)
+        for prompt, value in zip(PROMPTS, values):
+            shown = read_until(master, shown, lambda b, prompt=prompt: b.endswith(prompt))
+            self.assertTrue(shown.endswith(prompt), f"no prompt {prompt!r} after {shown!r}")
+            os.write(master, value + b"\n")
+        self.assertEqual(p.wait(timeout=TIMEOUT), 0)
+        # Until the other side closes: the program has exited.
+        shown = read_until(master, shown, lambda b: False)
         return shown.replace(b"\r\n", b"\n")
 
     def check_transcripts(self, blocks):
@@ -370,7 +355,7 @@ class Documents(unittest.TestCase):
         # the next command or the block's end. The text names the release's
         # own files.
         windows_only(self)
-        folder_name = f"farthest-pair-{VERSION}-windows-x86_64"
+        folder_name = FACTS["zip"].removesuffix(".zip")
         with open(os.path.join(BUILD, "README.txt"), encoding="utf-8") as f:
             text = f.read()
         self.assertNotIn("VERSION", text)
@@ -404,8 +389,9 @@ class Install(unittest.TestCase):
         self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
         # The header and the footer name no other system, and the footer
         # names this version.
-        self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", "General", "Commands", "Manual",
-                                               "FARTHEST-PAIR(1)"])
+        with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+            volume = re.search(r"^\.ds doc-volume-ds-1 (.*)$", f.read(), re.M).group(1)
+        self.assertEqual(rendered[0].split(), ["FARTHEST-PAIR(1)", *volume.split(), "FARTHEST-PAIR(1)"])
         self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
     def test_installed_program_and_pages_speak_each_language(self):
@@ -477,7 +463,7 @@ class Install(unittest.TestCase):
 
     def test_needs_no_dll_but_the_systems(self):
         windows_only(self)
-        objdump = FACTS.get("objdump") or "x86_64-w64-mingw32-objdump"
+        objdump = FACTS["objdump"]
         r = subprocess.run([objdump, "-p", EXE], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         dlls = re.findall(rb"DLL Name: (\S+)", r.stdout)

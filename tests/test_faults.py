@@ -46,62 +46,58 @@ class Faults(unittest.TestCase):
         block = 1 << 16
         sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
         digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
-        eio = read_error(errno.EIO)
         full = write_error(errno.ENOSPC)
+        # name, faults, standard input, arguments, the result, and the offset
+        # that the run leaves in the input where it matters
         cases = [
-            ("read interrupted once", "read:1:EINTR", (SAMPLE_OUT, b"", 0)),
-            ("the read after an interrupted one", "read:2:EINTR", (SAMPLE_OUT, b"", 0)),
-            ("write interrupted once", "write:1:EINTR", (SAMPLE_OUT, b"", 0)),
-            ("a short prompt", "write:1:short", (SAMPLE_OUT, b"", 0)),
-            ("a short trace line", "write:11:short", (SAMPLE_OUT, b"", 0)),
-            ("read fails with ESRCH: not retried", "read:1:ESRCH",
-             failed(0, read_error(errno.ESRCH))),
-            ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM",
-             (PROMPTS[0], write_error(errno.EPERM), 1)),
+            ("read interrupted once", "read:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
+            ("the read after an interrupted one", "read:2:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
+            ("write interrupted once", "write:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
+            ("a short prompt", "write:1:short", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
+            ("a short trace line", "write:11:short", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
+            ("read fails with ESRCH: not retried", "read:1:ESRCH", SAMPLE, [], failed(0, read_error(errno.ESRCH)),
+             None),
+            ("write fails with EPERM: not retried, nothing more written", "write:2:EPERM", SAMPLE, [],
+             (PROMPTS[0], write_error(errno.EPERM), 1), None),
             # A write that takes nothing would be retried forever.
-            ("a prompt's write takes nothing", "write:1:zero", (b"", full, 1)),
-            ("the result line's write takes nothing", "write:15:zero", (SAMPLE_OUT[:-4], full, 1)),
-            ("a trace line's rest takes nothing after a short write", "write:11:short,write:12:zero",
-             (ALL_PROMPTS + b"tav", full, 1)),
-        ]
-        for name, faults, want in cases:
-            with self.subTest(name):
-                r, _ = self.run_with(faults, SAMPLE)
-                self.assertEqual((r.stdout, r.stderr, r.returncode), want)
-
-        # A read error cuts the value short: after a sign, inside a number.
-        # The first block was consumed whole, so the offset stays at its end.
-        for name, data in [("after a sign", sign_at_edge), ("inside a number", digit_at_edge)]:
-            with self.subTest(name):
-                r, left = self.run_with("read:2:EIO", data)
-                self.assertEqual((r.stdout, r.stderr, r.returncode, left), (*failed(1, eio), block))
-
-    def test_closing_standard_output(self):
-        # A file system may report a failed write only at close.
-        # name, faults, data, arguments, expected result
-        cases = [
-            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EIO), 1)),
+            ("a prompt's write takes nothing", "write:1:zero", SAMPLE, [], (b"", full, 1), None),
+            ("the result line's write takes nothing", "write:15:zero", SAMPLE, [], (SAMPLE_OUT[:-4], full, 1), None),
+            ("a trace line's rest takes nothing after a short write", "write:11:short,write:12:zero", SAMPLE, [],
+             (ALL_PROMPTS + b"tav", full, 1), None),
+            # A read error cuts the value short: after a sign, inside a
+            # number. The first block was consumed whole, so the offset stays
+            # at its end.
+            ("a read error after a sign", "read:2:EIO", sign_at_edge, [], failed(1, read_error(errno.EIO)), block),
+            ("a read error inside a number", "read:2:EIO", digit_at_edge, [], failed(1, read_error(errno.EIO)),
+             block),
+            # A file system may report a failed write only at close.
+            ("EIO on the dialogue's close", "close:1:EIO", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EIO), 1),
+             None),
             ("EDQUOT on the dialogue's close", "close:1:EDQUOT", SAMPLE, [],
-             (SAMPLE_OUT, write_error(errno.EDQUOT), 1)),
-            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (HELP, write_error(errno.EIO), 1)),
+             (SAMPLE_OUT, write_error(errno.EDQUOT), 1), None),
+            ("EIO on --help's close", "close:1:EIO", b"", ["--help"], (HELP, write_error(errno.EIO), 1), None),
             ("EDQUOT on --version's close", "close:1:EDQUOT", b"", ["--version"],
-             (version_out(), write_error(errno.EDQUOT), 1)),
+             (version_out(), write_error(errno.EDQUOT), 1), None),
             # The descriptor is closed all the same: no failure, and no retry,
             # which the fault library would refuse.
-            ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0)),
+            ("an interrupted close", "close:1:EINTR", SAMPLE, [], (SAMPLE_OUT, b"", 0), None),
             ("a failed read, then a failed close: only the read is reported", "close:1:EIO", b"1 x", [],
-             failed(1, nan(b"x"))),
+             failed(1, nan(b"x")), None),
             ("a failed write, then a failed close: only the write is reported", "write:2:EPERM,close:1:EIO",
-             SAMPLE, [], (PROMPTS[0], write_error(errno.EPERM), 1)),
+             SAMPLE, [], (PROMPTS[0], write_error(errno.EPERM), 1), None),
             # Errors numbered below EINTR, as a FUSE file system's flush may
             # give, are failures too.
-            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EPERM), 1)),
-            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, write_error(errno.ESRCH), 1)),
+            ("EPERM on the dialogue's close", "close:1:EPERM", SAMPLE, [], (SAMPLE_OUT, write_error(errno.EPERM), 1),
+             None),
+            ("ESRCH on the dialogue's close", "close:1:ESRCH", SAMPLE, [], (SAMPLE_OUT, write_error(errno.ESRCH), 1),
+             None),
         ]
-        for name, faults, data, args, want in cases:
+        for name, faults, data, args, want, offset in cases:
             with self.subTest(name):
-                r, _ = self.run_with(faults, data, args)
+                r, left = self.run_with(faults, data, args)
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
+                if offset is not None:
+                    self.assertEqual(left, offset)
 
     def test_diagnostics_are_written_whole(self):
         # Standard error goes through the same loop as standard output.

@@ -256,8 +256,7 @@ class Languages(unittest.TestCase):
 
     def run_case(self, stdin, out, env, args=()):
         if isinstance(stdin, str):
-            stdin = os.open(stdin, os.O_RDONLY)
-            self.addCleanup(os.close, stdin)
+            stdin = stdin_of(self, stdin)
         kw = {}
         if out:
             kw["stdout"] = open(out, "wb")

@@ -35,38 +35,32 @@ class OutputErrors(unittest.TestCase):
             return os.fdopen(w, "wb")
 
         wine_pipe = "Wine reports a pipe without reader as EINVAL, and Windows has no SIGPIPE"
-        # name, standard output, set-up in the child, expected stderr and
-        # status, why not under Wine
+        # name, arguments, standard output, set-up in the child, expected
+        # stderr and status, why not under Wine
         cases = [
-            ("a full device", full, None, write_error(errno.ENOSPC), 1, None),
-            ("a closed descriptor", None, lambda: os.close(1), write_error(errno.EBADF), 1, None),
-            ("a pipe without reader, SIGPIPE ignored", widowed_pipe, ignore(signal.SIGPIPE),
+            ("a full device", [], full, None, write_error(errno.ENOSPC), 1, None),
+            ("--help to a full device", ["--help"], full, None, write_error(errno.ENOSPC), 1, None),
+            ("--version to a full device", ["--version"], full, None, write_error(errno.ENOSPC), 1, None),
+            ("a closed descriptor", [], None, lambda: os.close(1), write_error(errno.EBADF), 1, None),
+            ("a pipe without reader, SIGPIPE ignored", [], widowed_pipe, ignore(signal.SIGPIPE),
              write_error(errno.EPIPE), 1, wine_pipe),
-            ("a pipe without reader ends the run through SIGPIPE", widowed_pipe, None,
+            ("a pipe without reader ends the run through SIGPIPE", [], widowed_pipe, None,
              b"", -signal.SIGPIPE, wine_pipe),
         ]
-        for name, make_stdout, setup, err, status, not_wine in cases:
+        for name, args, make_stdout, setup, err, status, not_wine in cases:
             with self.subTest(name):
                 if not_wine:
                     not_under_wine(self, not_wine)
                 out = make_stdout() if make_stdout else None
                 try:
                     r = subprocess.run(
-                        CMD, input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
+                        [*CMD, *args], input=SAMPLE, stdout=out, stderr=subprocess.PIPE,
                         preexec_fn=setup, timeout=TIMEOUT,
                     )
                 finally:
                     if out is not None:
                         out.close()
                 self.assertEqual((r.stderr, r.returncode), (err, status))
-
-    def test_an_option_s_text_to_a_full_device(self):
-        full = write_error(errno.ENOSPC)
-        for option in ("--help", "--version"):
-            with self.subTest(option), open("/dev/full", "wb") as out:
-                r = subprocess.run([*CMD, option], stdin=subprocess.DEVNULL, stdout=out,
-                                   stderr=subprocess.PIPE, timeout=TIMEOUT)
-                self.assertEqual((r.stderr, r.returncode), (full, 1))
 
     def test_only_the_last_line_fails(self):
         not_under_wine(self, "a file size limit is Unix's, and Wine reports it as EINVAL")

@@ -1,9 +1,9 @@
 """The suite itself: every group runs, a missing tool fails CI, and a group
 runs by hand."""
 
+import glob
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -11,26 +11,32 @@ import unittest
 
 from harness import (
     HERE,
-    ROOT,
     BUILD,
     CONFIG,
     TIMEOUT,
     need_program,
-    groups,
+    tree_copy,
 )
 
 
 class Suite(unittest.TestCase):
-    """The suite itself: every group runs, a missing tool fails CI, and no
-    run leaves bytecode in the tree."""
+    """The suite itself: every group runs, a missing tool fails CI, a group
+    runs by hand, and no run leaves bytecode in the tree."""
 
-    def test_ctest_runs_every_group(self):
+    def test_ctest_runs_every_test_class(self):
+        # Each test class that the files tests/test_*.py define, as their
+        # source shows it, is a test that CTest runs.
         need_program(self, "ctest")
         r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
                            capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
         names = set(re.findall(r'"name"\s*:\s*"([^"]+)"', r.stdout.decode()))
-        self.assertEqual([group for group, _, _ in groups() if group not in names], [])
+        classes = []
+        for path in glob.glob(os.path.join(HERE, "test_*.py")):
+            with open(path, encoding="utf-8") as f:
+                classes += re.findall(r"^class (\w+)\(unittest\.TestCase\):", f.read(), re.M)
+        self.assertGreater(len(classes), 0)
+        self.assertEqual(sorted(c for c in classes if c not in names), [])
 
     def test_a_missing_tool_skips_but_fails_ci(self):
         # A run with nothing on PATH: i18nspector is missing.
@@ -66,19 +72,15 @@ class Suite(unittest.TestCase):
                     if not status:
                         self.assertRegex(r.stderr, rb"\nOK\n")
 
-    def test_no_bytecode_in_the_tree(self):
-        # Importing the script, as a tool may, writes bytecode: git must
-        # ignore it, and none may be tracked.
-        if shutil.which("git") is None or not os.path.exists(os.path.join(ROOT, ".git")):
-            found = [os.path.join(d, f) for d, _, fs in os.walk(ROOT) for f in fs if f.endswith(".pyc")
-                     and not os.path.relpath(d, ROOT).startswith("build")]
-            self.assertEqual(found, [])
-            return
-        subprocess.run([sys.executable, "-c", "import harness; harness.modules()"], cwd=HERE, check=True, timeout=TIMEOUT,
-                       capture_output=True)
-        r = subprocess.run(["git", "status", "--porcelain", "--untracked-files=all", "--", "tests"], cwd=ROOT,
-                           capture_output=True, check=True, timeout=TIMEOUT)
-        shown = [line for line in r.stdout.decode().splitlines() if "__pycache__" in line or line.endswith(".pyc")]
-        tracked = subprocess.run(["git", "ls-files", "*.pyc"], cwd=ROOT, capture_output=True, check=True,
-                                 timeout=TIMEOUT)
-        self.assertEqual((shown, tracked.stdout.decode()), ([], ""))
+    def test_a_run_leaves_no_bytecode(self):
+        # A group run by hand, with PYTHONDONTWRITEBYTECODE unset, from a
+        # copy of the tree that holds none: the copy holds none after it.
+        tree = tree_copy(self)
+        env = {k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"}
+        env.update(FARTHEST_PAIR_BUILD=BUILD, FARTHEST_PAIR_CONFIG=CONFIG, SKIPS=os.path.join(tree, "skips"))
+        r = subprocess.run([sys.executable, os.path.join(tree, "tests", "run.py"), "Options"], env=env,
+                           capture_output=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        found = [os.path.relpath(os.path.join(d, f), tree) for d, dirs, files in os.walk(tree)
+                 for f in files + dirs if f == "__pycache__" or f.endswith(".pyc")]
+        self.assertEqual(found, [])
