@@ -627,7 +627,7 @@ bool Kitoltheto(std::string_view minta)
         } else if (minta.starts_with('s')) {
             ++helyek;
             minta.remove_prefix(1);
-        } else if (minta.starts_with("1$s")) {
+        } else if (minta.rfind("1$s", 0) == 0) {  // starts_with, but throws nothing unoptimised
             ++helyek;
             minta.remove_prefix(3);
         } else {

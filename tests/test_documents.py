@@ -1,6 +1,7 @@
 """The README, the manual pages and the Windows README against the program,
 and the install as a packager makes it."""
 
+import datetime
 import html.parser
 import os
 import re
@@ -191,6 +192,28 @@ class Documents(unittest.TestCase):
                                  [translated.get(h, h) for h in headings])
                 self.assertIn(translated.get(volume, volume), rendered[0])
                 self.assertIn(translated.get(date, date), rendered[-1])
+
+    def test_the_page_is_dated_by_its_last_change(self):
+        # .Dd is the day of the page's last change: the day of the last
+        # commit that changed it, or today while the work tree changes it.
+        # A tarball has no history, and keeps the date it was made with.
+        if shutil.which("git") is None or not os.path.exists(os.path.join(ROOT, ".git")):
+            skip(self, "not a git clone: the page keeps the date of its release")
+        page = os.path.join("doc", "farthest-pair.1")
+        changed = subprocess.run(["git", "status", "--porcelain", "--", page], cwd=ROOT, capture_output=True,
+                                 check=True, timeout=TIMEOUT).stdout
+        if changed:
+            day = datetime.datetime.now(datetime.timezone.utc).date()
+        else:
+            r = subprocess.run(["git", "log", "-1", "--format=%cd", "--date=format-local:%Y-%m-%d", "--", page],
+                               cwd=ROOT, capture_output=True, check=True, timeout=TIMEOUT, env=dict(os.environ, TZ="UTC"))
+            day = datetime.date.fromisoformat(r.stdout.decode().strip())
+        with open(os.path.join(ROOT, page), encoding="utf-8") as f:
+            dated = re.search(r"^\.Dd (.*)$", f.read(), re.M).group(1)
+        months = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+                  "November", "December"]
+        want = f"{months[day.month - 1]} {day.day}, {day.year}"
+        self.assertEqual(dated, want, f"{page} last changed on {day}: give it the line .Dd {want}")
 
     def test_key_names_stay_whole_at_every_width(self):
         # man breaks a line after a hyphen unless told not to: no line may
