@@ -14,8 +14,9 @@ find_program(XGETTEXT xgettext)
 find_program(MSGMERGE msgmerge)
 find_program(PO4A po4a)
 find_program(PERL perl)
+find_program(MANDOC mandoc)
 debian_package(/usr/include/libintl.h package_of_libintl)
-foreach(tool msgfmt perl po4a)
+foreach(tool msgfmt perl po4a mandoc)
   debian_package(${tool} package_of_${tool})
 endforeach()
 if(WIN32)
@@ -30,6 +31,8 @@ elseif(NOT PERL)
   message(STATUS "Languages: perl not found (Debian package ${package_of_perl}), which po4a runs on, so the manual page is English only")
 elseif(NOT PO4A)
   message(STATUS "Languages: po4a not found (Debian package ${package_of_po4a}), so the manual page is English only")
+elseif(NOT MANDOC)
+  message(STATUS "Languages: mandoc not found (Debian package ${package_of_mandoc}), which writes the translated pages, so the manual page is English only")
 endif()
 
 set(catalogue_languages)
@@ -57,7 +60,7 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   # made until its translator comes. po4a translates each here, once, so
   # that the configure step can say how far each is. A change to the
   # English page or to a translation configures again.
-  if(PO4A AND PERL)
+  if(PO4A AND PERL AND MANDOC)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/po4a)
@@ -82,11 +85,15 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
         message(STATUS "Languages: the manual page in ${lang} is ${CMAKE_MATCH_1}% translated: the rest is in English")
       endif()
       set(translated_page ${CMAKE_BINARY_DIR}/man/${lang}/farthest-pair.1)
+      # In man(7), as doc/man-page tells why.
+      set(folded ${CMAKE_BINARY_DIR}/man/${lang}/farthest-pair.mdoc)
       add_custom_command(OUTPUT ${translated_page}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${lang}
-        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/fold-page ${translated} ${translated_page}.folded
-        COMMAND ${stamp} -DIN=${translated_page}.folded -DOUT=${translated_page} ${stamp_script}
-        DEPENDS ${translated} ${CMAKE_SOURCE_DIR}/doc/fold-page ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake
+        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/fold-page ${translated} ${folded}.folded
+        COMMAND ${stamp} -DIN=${folded}.folded -DOUT=${folded} ${stamp_script}
+        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/man-page ${MANDOC} ${folded} ${translated_page}
+        DEPENDS ${translated} ${CMAKE_SOURCE_DIR}/doc/fold-page ${CMAKE_SOURCE_DIR}/doc/man-page
+          ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake
         VERBATIM)
       list(APPEND translated_pages ${translated_page})
       list(APPEND made_page_languages ${lang})
@@ -133,7 +140,7 @@ endif()
 
 # po4a, where the build makes the translated pages with it.
 set(page_tool)
-if(PO4A AND PERL AND catalogue_languages)
+if(PO4A AND PERL AND MANDOC AND catalogue_languages)
   set(page_tool ${PO4A})
 endif()
 fact(languages ${languages})

@@ -65,16 +65,21 @@ def render(test, page, lang, width="80"):
 
 
 class Literal(html.parser.HTMLParser):
-    """The literal blocks of a page as mandoc writes it in HTML."""
+    """The literal blocks of a page, in mdoc or man(7), as mandoc writes it in
+    HTML."""
 
     def __init__(self):
         super().__init__()
-        self.blocks, self.depth = [], 0
+        self.blocks, self.depth, self.after_break = [], 0, False
 
     def handle_starttag(self, tag, attrs):
         if tag == "pre":
             self.depth += 1
             self.blocks.append("")
+        elif tag == "br" and self.depth:
+            # A man(7) page's display line that starts with a space: mandoc
+            # breaks before it, on a line of its own.
+            self.after_break = True
 
     def handle_endtag(self, tag):
         if tag == "pre":
@@ -82,6 +87,9 @@ class Literal(html.parser.HTMLParser):
 
     def handle_data(self, data):
         if self.depth:
+            if self.after_break and data.startswith("\n"):
+                data = data[1:]
+            self.after_break = False
             self.blocks[-1] += data
 
 
@@ -215,50 +223,73 @@ class Documents(unittest.TestCase):
         want = f"{months[day.month - 1]} {day.day}, {day.year}"
         self.assertEqual(dated, want, f"{page} last changed on {day}: give it the line .Dd {want}")
 
-    def test_key_names_stay_whole_at_every_width(self):
-        # man breaks a line after a hyphen unless told not to: no line may
-        # end in the middle of Ctrl-Z, Ctrl-D or Ctrl-C.
+    def test_each_page_reads_alike_under_groff_and_mandoc(self):
+        # man-db's man formats with groff; the man of FreeBSD, OpenBSD,
+        # macOS, Alpine and Void is mandoc. Each page's header and footer,
+        # its section headings, and the forms of its synopsis, each on a
+        # line of its own, are the same under both.
+        need_locales(self)
+        need_program(self, "mandoc")
+        pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
+        pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
+
+        def outline(lines):
+            headings = [k for k, line in enumerate(lines[1:-1], 1) if line[:1].strip()]
+            synopsis = lines[headings[1] + 1:headings[2]]
+            return (lines[0].split(), lines[-1].split(), [lines[k] for k in headings],
+                    [" ".join(line.split()) for line in synopsis if line.strip()])
+
+        for lang, page in pages:
+            with self.subTest(lang=lang):
+                r = subprocess.run(["mandoc", "-Tutf8", "-Owidth=80", page], capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                shown = re.sub(r".\x08", "", r.stdout.decode()).splitlines()
+                while shown and not shown[-1].strip():
+                    shown.pop()
+                under_groff = outline(render(self, page, "C.UTF-8"))
+                self.assertEqual(outline(shown), under_groff)
+                forms = under_groff[3]
+                self.assertGreater(len(forms), 1)
+                self.assertEqual([form.split()[0] for form in forms], ["farthest-pair"] * len(forms))
+
+    def test_nothing_that_must_stay_whole_breaks_at_any_width(self):
+        # As man shows each page at every width from 60 to 100: no line
+        # ends in the middle of a key's name such as Ctrl-D, no fixed prompt
+        # such as "3.pont y:" is cut, and no quoted text of up to 40
+        # characters runs onto a second line.
         need_locales(self)
         pages = [os.path.join(ROOT, "doc", "farthest-pair.1")]
-        pages += [staged_page(self, lang)
-                  for lang in made_pages(self)]
+        pages += [staged_page(self, lang) for lang in made_pages(self)]
+        quoted = re.compile(r"‘([^’]*)’|„([^”]*)”|“([^”]*)”")
         for page in pages:
             for width in range(60, 101):
                 with self.subTest(page=page, width=width):
-                    rendered = render(self, page, "C.UTF-8", str(width))
-                    self.assertEqual([line for line in rendered if re.search(r"Ctrl[-‐]$", line)], [])
-                    self.assertTrue(any("Ctrl-" in line for line in rendered))
+                    text = "\n".join(render(self, page, "C.UTF-8", str(width)))
+                    self.assertIn("Ctrl-", text)
+                    self.assertEqual(re.findall(r"Ctrl[-‐]\n", text), [])
+                    self.assertEqual(re.findall(r"\d\.pont\s*\n\s*[xy]:|\d\.po\S*\n", text), [])
+                    cut = [m.group(0) for m in quoted.finditer(text)
+                           if "\n" in m.group(0) and len(" ".join(m.group(0).split())) <= 42]
+                    self.assertEqual(cut, [])
 
     def test_each_page_lists_every_diagnostic_as_the_program_gives_it(self):
-        # DIAGNOSTICS names each message as its catalogue gives it, with a
-        # word in place of what fills it: a message reworded in a catalogue
-        # is reworded in its page too.
-        def items(section):
-            """The text of each item of the section, its macros taken out."""
-            found = []
-            for line in section.splitlines():
-                if line.startswith(".It "):
-                    text, glued = "", False
-                    for word in line.split()[1:]:
-                        if word in ("Li", "Ar"):
-                            continue
-                        if word == "Ns":
-                            glued = True
-                            continue
-                        text += ("" if glued or not text else " ") + word
-                        glued = False
-                    found.append(text.replace("\\&", "").replace("\\-", "-"))
-            return found
-
+        # DIAGNOSTICS, as man shows it wide enough for each item's tag to
+        # stand on one line, names each message as its catalogue gives it,
+        # with a word in place of what fills it: a message reworded in a
+        # catalogue is reworded in its page too.
+        need_locales(self)
         pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
         pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
         for lang, page in pages:
             translated = page_messages(self, lang) if lang else {}
             said = messages(self, lang) if lang in catalogued() else {}
             heading = translated.get("DIAGNOSTICS", "DIAGNOSTICS")
-            with open(page, encoding="utf-8") as f:
-                section = next(s for s in f.read().split("\n.Sh ") if s.startswith(heading + "\n"))
-            listed = items(section)
+            rendered = render(self, page, "C.UTF-8", "200")
+            start = rendered.index(heading) + 1
+            end = next(k for k in range(start, len(rendered)) if rendered[k][:1].strip())
+            section = rendered[start:end]
+            indent = min(len(line) - len(line.lstrip()) for line in section if line.strip())
+            listed = [line.strip() for line in section if line.strip() and len(line) - len(line.lstrip()) == indent]
             for msgid in [*READ_MESSAGES, WRITE, UNRECOGNIZED, OPERAND]:
                 with self.subTest(lang=lang, msgid=msgid):
                     shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
@@ -266,8 +297,7 @@ class Documents(unittest.TestCase):
                     self.assertTrue(any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed),
                                     listed)
             with self.subTest(lang=lang, msgid=TRY):
-                text = " ".join(section.replace("\\&", "").replace("\\-", "-").split())
-                self.assertIn(said.get(TRY, TRY), text)
+                self.assertIn(said.get(TRY, TRY), " ".join(" ".join(section).split()))
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
