@@ -39,7 +39,9 @@
 //   Fordit      gives a message in the user's language
 //   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
+//   hany        how many bytes a read found where a number should begin
 //   hatar       past this, a number is out of range whatever follows
+//   helyek      how many places a translation has for its value
 //   helyi       the user's language; a nyelv
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
