@@ -33,14 +33,7 @@ fact(faults ${faults_library})
 fact(stage_prefix ${stage_prefix})
 fact(wineprefix ${wineprefix})
 
-# GCC's coverage counters, for the coverage preset, which reports on the
-# program's source.
-option(FARTHEST_PAIR_COVERAGE "Build the program with GCC's coverage counters, and report on them" OFF)
-if(FARTHEST_PAIR_COVERAGE)
-  target_compile_options(farthest-pair PRIVATE --coverage)
-  target_link_options(farthest-pair PRIVATE --coverage)
-endif()
-
+# A coverage build (cmake/coverage.cmake) reports on the program's source.
 # Its counters start afresh before the tests: those of an earlier build of
 # the program would not match.
 if(FARTHEST_PAIR_COVERAGE)
