@@ -56,7 +56,9 @@ class Release(unittest.TestCase):
         native_only(self, "a release builds for this machine")
         if not os.path.isdir(os.path.join(ROOT, ".git")):
             skip(self, "not a git clone, such as the unpacked tarball: a release is made from a commit")
-        for program in ("git", "dpkg-buildflags", "lintian", "readelf", "objcopy"):
+        # What release/run, release/verify and these tests run.
+        for program in ("git", "dpkg-buildflags", "dpkg-architecture", "msgfmt", "po4a", "perl", "mandoc", "zip",
+                        "gzip", "sha256sum", "lintian", "readelf", "objcopy"):
             need_program(self, program)
         self.arch = here()
         if type(self).dist is None:
