@@ -236,9 +236,8 @@ WRITE = "write error: %s"
 UNRECOGNIZED = "unrecognized option '%s'"
 OPERAND = "extra operand '%s'"
 TRY = "Try 'farthest-pair --help' for more information."
-# The diagnostics that follow a prompt, and all of them.
+# The diagnostics that follow a prompt.
 READ_MESSAGES = [END, NAN, RANGE, READ]
-DIAGNOSTICS = [*READ_MESSAGES, WRITE, UNRECOGNIZED, OPERAND, TRY]
 HELP_MSGID = ("Usage: farthest-pair [--help | --version]\n"
               "Asks on standard input for the coordinates of five points, one integer at\n"
               "a time, and prints the indices of the two points that lie farthest apart.\n"
