@@ -38,6 +38,8 @@ endif()
 set(catalogue_languages)
 set(made_page_languages)
 set(page_threshold 80)
+# po4a, where the build makes the translated pages with it.
+set(page_tool)
 if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   set(catalogue_languages ${languages})
   # The program binds its messages to where they are installed.
@@ -61,6 +63,7 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   # that the configure step can say how far each is. A change to the
   # English page or to a translation configures again.
   if(PO4A AND PERL AND MANDOC)
+    set(page_tool ${PO4A})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
     file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/po4a)
@@ -138,11 +141,6 @@ if(XGETTEXT)
   endif()
 endif()
 
-# po4a, where the build makes the translated pages with it.
-set(page_tool)
-if(PO4A AND PERL AND MANDOC AND catalogue_languages)
-  set(page_tool ${PO4A})
-endif()
 fact(languages ${languages})
 fact(catalogues ${catalogue_languages})
 fact(page_languages ${page_languages})

@@ -27,7 +27,9 @@ build_record() {
       "$(dpkg -S "$(readlink -f "$compiler")" | cut -d: -f1)")"
     echo "$preset C library package: $(dpkg-query -W -f='${Package} ${Version}' \
       "$(dpkg -S "$(fact "$preset" c_library)" | cut -d: -f1)")"
-    if [ -n "$(fact "$preset" page_languages)" ]; then
+    # A build that makes translated pages names them; one for Windows, which
+    # is English only, makes none.
+    if [ -n "$(fact "$preset" po4a)" ]; then
       missing=()
       for lang in $(fact "$preset" page_languages); do
         [[ " $(fact "$preset" pages) " == *" $lang "* ]] || missing+=("$lang")
