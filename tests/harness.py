@@ -102,9 +102,10 @@ def read_packages():
 PACKAGES = read_packages()
 
 
-def need_program(test, program):
-    if shutil.which(program) is None:
-        skip(test, f"{program} is missing", PACKAGES[program])
+def need_program(test, *programs):
+    for program in programs:
+        if shutil.which(program) is None:
+            skip(test, f"{program} is missing", PACKAGES[program])
 
 
 def not_under_wine(test, reason):

@@ -64,6 +64,13 @@ def render(test, page, lang, width="80"):
     return r.stdout.decode().splitlines()
 
 
+def every_page(test):
+    """The English page, as None, and each translated page that the staged
+    install holds, by its language: (language, path) each."""
+    return [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))] + [(lang, staged_page(test, lang))
+                                                                     for lang in made_pages(test)]
+
+
 class Literal(html.parser.HTMLParser):
     """The literal blocks of a page, in mdoc or man(7), as mandoc writes it in
     HTML."""
@@ -230,8 +237,7 @@ class Documents(unittest.TestCase):
         # line of its own, are the same under both.
         need_locales(self)
         need_program(self, "mandoc")
-        pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
-        pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
+        pages = every_page(self)
 
         def outline(lines):
             headings = [k for k, line in enumerate(lines[1:-1], 1) if line[:1].strip()]
@@ -258,8 +264,7 @@ class Documents(unittest.TestCase):
         # such as "3.pont y:" is cut, and no quoted text of up to 40
         # characters runs onto a second line.
         need_locales(self)
-        pages = [os.path.join(ROOT, "doc", "farthest-pair.1")]
-        pages += [staged_page(self, lang) for lang in made_pages(self)]
+        pages = [page for _, page in every_page(self)]
         quoted = re.compile(r"‘([^’]*)’|„([^”]*)”|“([^”]*)”")
         for page in pages:
             for width in range(60, 101):
@@ -278,8 +283,7 @@ class Documents(unittest.TestCase):
         # with a word in place of what fills it: a message reworded in a
         # catalogue is reworded in its page too.
         need_locales(self)
-        pages = [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))]
-        pages += [(lang, staged_page(self, lang)) for lang in made_pages(self)]
+        pages = every_page(self)
         for lang, page in pages:
             translated = page_messages(self, lang) if lang else {}
             said = messages(self, lang) if lang in catalogued() else {}

@@ -447,8 +447,7 @@ class Languages(unittest.TestCase):
         # man-db cuts whatis's line at the terminal's width, counted in
         # bytes: the translated NAME line must fit whole.
         need_locales(self)
-        for program in ("mandb", "whatis"):
-            need_program(self, program)
+        need_program(self, "mandb", "whatis")
         name_line = page_name_line()
         for lang in made_pages(self):
             with self.subTest(lang), tempfile.TemporaryDirectory() as tree:
@@ -596,8 +595,7 @@ class Translations(unittest.TestCase):
         # i18nspector; each page, not yet translated, is not made, and the
         # configure step says so.
         native_only(self, "the recipe builds for this machine")
-        for program in ("msginit", "msgconv", "po4a", "cmake", "i18nspector"):
-            need_program(self, program)
+        need_program(self, "msginit", "msgconv", "po4a", "cmake", "i18nspector")
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
         self.assertRegex(recipe, r"\bde\b")
@@ -637,8 +635,7 @@ class Translations(unittest.TestCase):
         # With no message changed, an update leaves every catalogue as it
         # was but for the dates that the tools write.
         native_only(self, "the copy builds for this machine")
-        for program in ("msgmerge", "po4a", "cmake"):
-            need_program(self, program)
+        need_program(self, "msgmerge", "po4a", "cmake")
         tree = tree_copy(self)
         messages, pages = languages()
         files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
@@ -672,8 +669,7 @@ class Translations(unittest.TestCase):
     def test_the_template_lists_every_message_and_no_other(self):
         # The build's one xgettext command makes the template afresh; it and
         # po/farthest-pair.pot must hold the same messages, both ways.
-        need_program(self, "cmake")
-        need_program(self, "msgcmp")
+        need_program(self, "cmake", "msgcmp")
         r = subprocess.run(["cmake", "--build", BUILD, "--target", "template",
                             *(["--config", CONFIG] if CONFIG else [])], capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)

@@ -57,9 +57,8 @@ class Release(unittest.TestCase):
         if not os.path.isdir(os.path.join(ROOT, ".git")):
             skip(self, "not a git clone, such as the unpacked tarball: a release is made from a commit")
         # What release/run, release/verify and these tests run.
-        for program in ("git", "dpkg-buildflags", "dpkg-architecture", "msgfmt", "po4a", "perl", "mandoc", "zip",
-                        "gzip", "sha256sum", "lintian", "readelf", "objcopy"):
-            need_program(self, program)
+        need_program(self, "git", "dpkg-buildflags", "dpkg-architecture", "msgfmt", "po4a", "perl", "mandoc", "zip",
+                        "gzip", "sha256sum", "lintian", "readelf", "objcopy")
         self.arch = here()
         if type(self).dist is None:
             type(self).dist = os.path.join(self.folder, "first")
