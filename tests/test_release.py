@@ -133,7 +133,9 @@ class Release(unittest.TestCase):
         ran = os.path.join(self.folder, "ran")
         with open(os.path.join(altered, record), "a", encoding="utf-8") as f:
             f.write(f"$ touch {ran}\n")
-        sh(self, "sha256sum -- * | grep -v ' SHA256SUMS$' > SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS",
+        # The new sums are written outside the folder, which * would
+        # otherwise name while the pipe fills them.
+        sh(self, "sha256sum -- * | grep -v ' SHA256SUMS$' > ../altered.sums && mv ../altered.sums SHA256SUMS",
            cwd=altered)
         r = sh(self, f"bash release/verify {altered}", ok=False)
         self.assertIn("the record is not what this clone and these tools give", r.stderr.decode())
