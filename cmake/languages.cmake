@@ -141,6 +141,8 @@ if(XGETTEXT)
   endif()
 endif()
 
+include(${CMAKE_SOURCE_DIR}/cmake/waiting.cmake)
+
 fact(languages ${languages})
 fact(catalogues ${catalogue_languages})
 fact(page_languages ${page_languages})

@@ -528,30 +528,30 @@ class Translations(unittest.TestCase):
                         fills = [c for c in re.findall(r"%%|%(?:1\$)?s|%.?", msgstr, re.S) if c != "%%"]
                         self.assertIn(fills, (["%s"], ["%1$s"]), msgstr)
 
-    def test_what_waits_for_a_translator(self):
-        # A message that lacks a translation, or whose translation went
-        # stale when the English changed, is in English until a translator
-        # comes, by gettext's rule; a page's paragraph likewise, and the
-        # build leaves a page out only below its threshold. Neither is a
-        # failure: each catalogue that waits is named among the skips.
-        need_program(self, "msgattrib")
-        messages_, pages = languages()
-        made = FACTS.get("pages", "").split()
-        for kind, folder, langs in (("messages", "po", messages_), ("page", os.path.join("doc", "po"), pages)):
-            for lang in langs:
-                with self.subTest(kind=kind, lang=lang):
-                    po = os.path.join(ROOT, folder, f"{lang}.po")
-                    counts = []
-                    for which in ("--only-fuzzy", "--untranslated"):
-                        r = subprocess.run(["msgattrib", which, "--no-obsolete", po], capture_output=True,
-                                           check=True, timeout=TIMEOUT)
-                        counts.append(len(re.findall(r'^msgid (?!""\n(?!"))', r.stdout.decode(), re.M)))
-                    stale, missing = counts
-                    left_out = kind == "page" and FACTS.get("po4a") and lang not in made
-                    if stale or missing or left_out:
-                        skip(self, f"{folder}/{lang}.po waits for a translator: {stale} stale and {missing} missing "
-                             "translations" + (f", so the build leaves the {lang} page out, below its threshold of "
-                                               f"{FACTS.get('page_threshold')}%" if left_out else ""))
+    def test_the_configure_step_names_what_waits_for_a_translator(self):
+        # A copy of the tree with two more catalogues: one with a stale and
+        # a missing translation, which the configure step names, and writes
+        # to `waiting` for CI's summary, and one wholly translated, which it
+        # does not name.
+        need_program(self, "cmake", "msgfmt")
+        tree = tree_copy(self)
+        with open(os.path.join(tree, "po", "LINGUAS"), "a", encoding="utf-8") as f:
+            f.write("qaa qab\n")
+        with open(os.path.join(tree, "po", "qaa.po"), "w", encoding="utf-8") as f:
+            f.write(po_text({END: "vége", RANGE: ""}) + f'\n#, fuzzy\nmsgid "{TRY}"\nmsgstr "Próbáld"\n')
+        with open(os.path.join(tree, "po", "qab.po"), "w", encoding="utf-8") as f:
+            f.write(po_text({END: "vége"}))
+        build = os.path.join(tree, "build")
+        r = subprocess.run(["cmake", "-S", tree, "-B", build, "-DBUILD_TESTING=OFF"], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        said = "po/qaa.po waits for a translator: 1 stale and 1 missing translations"
+        self.assertIn(f"-- Languages: {said}\n", r.stdout.decode())
+        self.assertNotIn("po/qab.po", r.stdout.decode())
+        with open(os.path.join(build, "waiting"), encoding="utf-8") as f:
+            waiting = f.read().splitlines()
+        self.assertIn(said, waiting)
+        self.assertEqual([line for line in waiting if "qab" in line], [])
 
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
