@@ -12,9 +12,10 @@ prefix, the languages, what the target is and the emulator that runs it.
 Each run is checked on standard output, standard error and exit status, byte
 for byte.
 
-A test skips only through skip(), which names the platform or the Debian
-package that is missing. Under CI=true a skip for a missing package fails:
-CI installs them all.
+A test skips only through skip(), which names why: the platform, a Debian
+package that is missing, or a tree that leaves it nothing to check, such as
+one with no language. Under CI=true a skip for a missing package fails: CI
+installs them all.
 """
 
 import gettext
