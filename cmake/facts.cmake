@@ -3,9 +3,9 @@
 # multi-configuration generator. This file gives what CMake itself knows of
 # the build: the version, the configuration, the program, the system and
 # its byte order, the compiler, the tools that inspect what it makes, the
-# emulator that runs it and the flags that a packager gave. Each file of
-# cmake/ adds its own with fact(KEY VALUE...), and the file is written once
-# the top-level CMakeLists.txt has been read.
+# emulator that runs it and the flags that a packager gave. The files of
+# cmake/ that know more add it with fact(KEY VALUE...), and the file is
+# written once the top-level CMakeLists.txt has been read.
 set_property(GLOBAL PROPERTY farthest_pair_facts)
 
 # Adds the fact KEY, its values joined by spaces.

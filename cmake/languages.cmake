@@ -1,8 +1,10 @@
 # The languages: those of po/LINGUAS get message catalogues where gettext's
 # library and msgfmt are found, and those of doc/po4a.cfg manual pages where
-# po4a is, each page only once it is wholly translated. Windows has no
-# gettext and stays English. Also the targets that keep the translations in
-# step with the source: template, pot and update-po.
+# po4a and mandoc are, each page once page_threshold percent of it is
+# translated, the rest in English. Windows has no gettext and stays English.
+# Also the targets that keep the translations in step with the source:
+# template, pot and update-po; and cmake/waiting.cmake, which says what
+# waits for a translator.
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/po/LINGUAS ${CMAKE_SOURCE_DIR}/doc/po4a.cfg)
@@ -140,6 +142,8 @@ if(XGETTEXT)
     add_dependencies(update-po pot)
   endif()
 endif()
+
+include(${CMAKE_SOURCE_DIR}/cmake/waiting.cmake)
 
 fact(languages ${languages})
 fact(catalogues ${catalogue_languages})

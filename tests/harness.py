@@ -12,9 +12,10 @@ prefix, the languages, what the target is and the emulator that runs it.
 Each run is checked on standard output, standard error and exit status, byte
 for byte.
 
-A test skips only through skip(), which names the platform or the Debian
-package that is missing. Under CI=true a skip for a missing package fails:
-CI installs them all.
+A test skips only through skip(), which names why: the platform, a Debian
+package that is missing, or a tree that leaves it nothing to check, such as
+one with no language. Under CI=true a skip for a missing package fails: CI
+installs them all.
 """
 
 import gettext
@@ -22,6 +23,7 @@ import glob
 import importlib
 import os
 import pty
+import re
 import select
 import shlex
 import shutil
@@ -368,6 +370,15 @@ def need_catalogues(test):
         skip(test, "the build made no catalogues", PACKAGES["msgfmt"])
 
 
+def each_catalogued(test):
+    """The languages whose message catalogues the build made, for a test of
+    each; skips where po/LINGUAS names none, which leaves nothing to test."""
+    need_catalogues(test)
+    if not catalogued():
+        skip(test, "po/LINGUAS names no language: the program speaks English only")
+    return catalogued()
+
+
 def need_locales(test):
     """Skips a test that needs a locale but C, such as C.UTF-8, where the
     program cannot load one."""
@@ -376,13 +387,20 @@ def need_locales(test):
         skip(test, "not under an emulator of a big-endian target: it cannot load the host's compiled locales")
 
 
-def made_pages(test):
-    """The languages whose pages the build made: those whose doc/po/LANG.po
-    is wholly translated."""
+def made_pages(test, at_least_one=True):
+    """The languages whose pages the build made: those of doc/po4a.cfg whose
+    doc/po/LANG.po is translated enough. Where it made none, a test of each
+    skips, naming why, unless at_least_one is false, as for a test that
+    checks the English page too."""
     not_under_wine(test, "the Windows build makes no translated page")
     if languages()[1] and not FACTS.get("po4a"):
         skip(test, "the build made no translated page", PACKAGES["po4a"])
-    return FACTS.get("pages", "").split()
+    made = FACTS.get("pages", "").split()
+    if at_least_one and not made:
+        skip(test, "the build made no translated page: " + (
+            "each waits for a translator, below " + FACTS.get("page_threshold", "") + "% translated"
+            if languages()[1] else "doc/po4a.cfg names no language"))
+    return made
 
 
 def catalogue(test, path):
@@ -408,6 +426,12 @@ def page_messages(test, lang):
     """What the manual page says in the language lang, {msgid: msgstr}, as
     doc/po/LANG.po translates it."""
     return catalogue(test, os.path.join(ROOT, "doc", "po", f"{lang}.po"))
+
+
+def page_name_line():
+    """What the English page's NAME line says after the program's name."""
+    with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+        return re.search(r"^\.Nd (.*)$", f.read(), re.M).group(1)
 
 
 def staged_page(test, lang):

@@ -40,12 +40,14 @@ from harness import (
     failed,
     locale_env,
     catalogued,
+    each_catalogued,
     need_locales,
     made_pages,
     c_format,
     messages,
     page_messages,
     staged_page,
+    page_name_line,
     tree_copy,
     install_copy,
     read_until,
@@ -68,7 +70,7 @@ def every_page(test):
     """The English page, as None, and each translated page that the staged
     install holds, by its language: (language, path) each."""
     return [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))] + [(lang, staged_page(test, lang))
-                                                                     for lang in made_pages(test)]
+                                                                     for lang in made_pages(test, at_least_one=False)]
 
 
 class Literal(html.parser.HTMLParser):
@@ -443,7 +445,7 @@ class Install(unittest.TestCase):
         self.assertEqual((r.stdout, r.stderr, r.returncode), (SAMPLE_OUT, b"", 0))
 
         rendered = render(self, os.path.join(self.prefix, "share", "man", "man1", "farthest-pair.1"), "C")
-        self.assertIn("     farthest-pair -- name the two of five points that lie farthest apart", rendered)
+        self.assertIn("     farthest-pair -- " + page_name_line(), rendered)
         # The header and the footer name no other system, and the footer
         # names this version.
         with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
@@ -454,25 +456,26 @@ class Install(unittest.TestCase):
     def test_installed_program_and_pages_speak_each_language(self):
         need_locales(self)
         exe = os.path.join(self.prefix, "bin", "farthest-pair")
-        for lang in catalogued():
-            with self.subTest(lang):
-                r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
-                want = messages(self, lang).get(NAN, NAN)
-                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
-        for lang in made_pages(self):
-            with self.subTest(lang):
-                heading = page_messages(self, lang)["DESCRIPTION"]
-                rendered = render(self, staged_page(self, lang),
-                                  "C.UTF-8")
-                self.assertIn(heading, rendered)
-                self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
+        with self.subTest("messages"):
+            for lang in each_catalogued(self):
+                with self.subTest(lang):
+                    r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
+                    want = messages(self, lang).get(NAN, NAN)
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
+        with self.subTest("pages"):
+            for lang in made_pages(self):
+                with self.subTest(lang):
+                    heading = page_messages(self, lang)["DESCRIPTION"]
+                    rendered = render(self, staged_page(self, lang), "C.UTF-8")
+                    self.assertIn(heading, rendered)
+                    self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", VERSION])
 
     def test_the_version_is_written_once(self):
         # A copy whose project() names another version, and nothing else
         # changed, builds a program and pages that say it, in English and in
         # each language.
         native_only(self, "the copy builds for this machine")
-        pages = made_pages(self)
+        pages = made_pages(self, at_least_one=False)
         tree = tree_copy(self)
         path = os.path.join(tree, "CMakeLists.txt")
         with open(path, encoding="utf-8") as f:

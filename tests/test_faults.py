@@ -8,6 +8,7 @@ import unittest
 from harness import (
     FACTS,
     EMULATOR,
+    NL,
     skip,
     not_under_wine,
     SAMPLE,
@@ -47,6 +48,8 @@ class Faults(unittest.TestCase):
         sign_at_edge = b"1".ljust(block - 1, b" ") + b"-5"
         digit_at_edge = b"1".ljust(block - 1, b" ") + b"25"
         full = write_error(errno.ENOSPC)
+        # The sample's first trace line, of which a short write takes half.
+        first_trace = SAMPLE_OUT[len(ALL_PROMPTS):].split(NL)[0] + NL
         # name, faults, standard input, arguments, the result, and the offset
         # that the run leaves in the input where it matters
         cases = [
@@ -63,7 +66,7 @@ class Faults(unittest.TestCase):
             ("a prompt's write takes nothing", "write:1:zero", SAMPLE, [], (b"", full, 1), None),
             ("the result line's write takes nothing", "write:15:zero", SAMPLE, [], (SAMPLE_OUT[:-4], full, 1), None),
             ("a trace line's rest takes nothing after a short write", "write:11:short,write:12:zero", SAMPLE, [],
-             (ALL_PROMPTS + b"tav", full, 1), None),
+             (ALL_PROMPTS + first_trace[:len(first_trace) // 2], full, 1), None),
             # A read error cuts the value short: after a sign, inside a
             # number. The first block was consumed whole, so the offset stays
             # at its end.

@@ -50,6 +50,7 @@ from harness import (
     locale_env,
     languages,
     catalogued,
+    each_catalogued,
     need_catalogues,
     need_locales,
     made_pages,
@@ -58,6 +59,7 @@ from harness import (
     messages,
     page_messages,
     staged_page,
+    page_name_line,
     tree_copy,
     install_copy,
 )
@@ -225,12 +227,6 @@ def translated_words(msgid, msgstr):
             if w and w not in english and w not in MACROS and not re.search(r"[0-9]", w)]
 
 
-def page_name_line():
-    """What the English page's NAME line says after the program's name."""
-    with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
-        return re.search(r"^\.Nd (.*)$", f.read(), re.M).group(1)
-
-
 class Languages(unittest.TestCase):
     """The diagnostics and --help in the user's language, as the catalogues
     of the build's languages give them, and every other byte as in English.
@@ -289,26 +285,27 @@ class Languages(unittest.TestCase):
         # character set that writes, which gettext converts to.
         need_locales(self)
         other_charsets = 0
-        for lang in catalogued():
+        for lang in each_catalogued(self):
             translated = messages(self, lang)
             self.check("C.UTF-8", lang, translated)
             for name, charmap in installed_locales(lang):
                 if charmap != "UTF-8":
                     other_charsets += 1
                     if EMULATOR:
-                        # A cross target's C library converts through gconv
-                        # modules of its own, which the host may lack.
                         r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
                         if r.stdout == HELP:
+                            with self.subTest(locale=name):
+                                skip(self, f"not under an emulator: the target's C library converts to {charmap} "
+                                     "through gconv modules of its own, which the host lacks, and speaks English")
                             continue
                 self.check(name, None, translated, charmap)
-        if catalogued() and not other_charsets:
+        if not other_charsets:
             skip(self, "no locale of " + ", ".join(catalogued()) + " in a character set other than UTF-8 is "
                  "installed (make one with localedef, as .ci/run does)", "locales")
 
     def test_help_and_unchanged_dialogue_in_each_language(self):
         need_locales(self)
-        for lang in catalogued():
+        for lang in each_catalogued(self):
             with self.subTest(lang):
                 translated = messages(self, lang)
                 env = locale_env("C.UTF-8", lang)
@@ -330,7 +327,7 @@ class Languages(unittest.TestCase):
     def test_c_and_posix_ignore_language(self):
         # GNU gettext takes LANGUAGE first under any locale but C and POSIX.
         need_catalogues(self)
-        for lang in catalogued():
+        for lang in each_catalogued(self):
             for name in ("C", "POSIX"):
                 with self.subTest(locale=name, language=lang):
                     r = self.run_case("/", None, locale_env(name, lang))
@@ -363,7 +360,7 @@ class Languages(unittest.TestCase):
         # Both lines of a refused argument, in each language, and nothing
         # read.
         need_locales(self)
-        for lang in catalogued():
+        for lang in each_catalogued(self):
             translated = messages(self, lang)
             for args, msgid, found in (["--hepl"], UNRECOGNIZED, "--hepl"), (["points.txt"], OPERAND, "points.txt"):
                 with self.subTest(lang=lang, args=args):
@@ -380,10 +377,18 @@ class Languages(unittest.TestCase):
         # a line of up to 4096 bytes is one write, and a longer one, of any
         # length, goes out whole in pieces of 4096 bytes.
         need_locales(self)
-        prefix = b"farthest-pair: 0.pont x: "  # 25 bytes
+        prefix = b"farthest-pair: " + PROMPTS[0] + b" "
 
         def line(text):
             return prefix + text + b"\n"
+
+        # The text that makes a line of n bytes: copied, or with the one
+        # byte that fills it.
+        def copied(n):
+            return "v" * (n - len(prefix) - 1)
+
+        def filled(n):
+            return "w" * (n - len(prefix) - 2)
 
         def pieces(data):
             return [data[k:k + 4096] for k in range(0, len(data), 4096)]
@@ -391,11 +396,11 @@ class Languages(unittest.TestCase):
         long_argument = "a" * 3000 + "\\" + "b" * 3000
         # name, msgid, msgstr, standard input, arguments, writes to standard error
         cases = [
-            *[(f"a line of {n} bytes, copied", END, "v" * (n - 26), b"", [], pieces(line(b"v" * (n - 26))))
+            *[(f"a line of {n} bytes, copied", END, copied(n), b"", [], pieces(line(copied(n).encode())))
               for n in (4095, 4096, 4097)],
             ("a message of 5000 bytes, copied", END, "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
-            *[(f"a line of {n} bytes, filled", NAN, "w" * (n - 28) + "%s", b"x", [],
-               pieces(line(b"w" * (n - 28) + b"x"))) for n in (4095, 4096, 4097)],
+            *[(f"a line of {n} bytes, filled", NAN, filled(n) + "%s", b"x", [],
+               pieces(line(filled(n).encode() + b"x"))) for n in (4095, 4096, 4097)],
             ("a filled message of several thousand bytes", NAN, "w" * 3000 + "%s" + "v" * 3000, b"x", [],
              pieces(line(b"w" * 3000 + b"x" + b"v" * 3000))),
             ("the value first", NAN, "%s: nem egész szám", b"x", [], [line(b"x: nem eg\xc3\xa9sz sz\xc3\xa1m")]),
@@ -434,9 +439,8 @@ class Languages(unittest.TestCase):
     def test_a_long_help_line(self):
         # A --help line longer than a line goes out in pieces of 4096 bytes.
         need_locales(self)
-        msgid = "The manual page tells the rest: man farthest-pair\n"
         long_help = "ő" * 2500  # 5000 bytes
-        install_catalogue(self, "qzz", {msgid: long_help + "\n"})
+        install_catalogue(self, "qzz", {MANUAL_MSGID: long_help + "\n"})
         r = run_records(subprocess.DEVNULL, "stdout", ["--help"], exe=self.exe,
                         env=dict(locale_env("C.UTF-8"), LANGUAGE="qzz"))
         last = (long_help + "\n").encode()
@@ -521,37 +525,40 @@ class Translations(unittest.TestCase):
         # hold it once, as %s or %1$s, with no other % but %%, or the
         # program prints the English line. msgfmt --check lets through
         # more, such as %-20s.
-        for lang in languages()[0]:
-            for msgid, msgstr in messages(self, lang).items():
-                if "%" in msgid:
-                    with self.subTest(lang=lang, msgid=msgid):
-                        fills = [c for c in re.findall(r"%%|%(?:1\$)?s|%.?", msgstr, re.S) if c != "%%"]
-                        self.assertIn(fills, (["%s"], ["%1$s"]), msgstr)
+        filled = [(lang, msgid, msgstr) for lang in languages()[0] for msgid, msgstr in messages(self, lang).items()
+                  if "%" in msgid]
+        if not filled:
+            skip(self, "no catalogue translates a message that takes a value: "
+                 + ("each waits for a translator" if languages()[0] else "po/LINGUAS names no language"))
+        for lang, msgid, msgstr in filled:
+            with self.subTest(lang=lang, msgid=msgid):
+                fills = [c for c in re.findall(r"%%|%(?:1\$)?s|%.?", msgstr, re.S) if c != "%%"]
+                self.assertIn(fills, (["%s"], ["%1$s"]), msgstr)
 
-    def test_what_waits_for_a_translator(self):
-        # A message that lacks a translation, or whose translation went
-        # stale when the English changed, is in English until a translator
-        # comes, by gettext's rule; a page's paragraph likewise, and the
-        # build leaves a page out only below its threshold. Neither is a
-        # failure: each catalogue that waits is named among the skips.
-        need_program(self, "msgattrib")
-        messages_, pages = languages()
-        made = FACTS.get("pages", "").split()
-        for kind, folder, langs in (("messages", "po", messages_), ("page", os.path.join("doc", "po"), pages)):
-            for lang in langs:
-                with self.subTest(kind=kind, lang=lang):
-                    po = os.path.join(ROOT, folder, f"{lang}.po")
-                    counts = []
-                    for which in ("--only-fuzzy", "--untranslated"):
-                        r = subprocess.run(["msgattrib", which, "--no-obsolete", po], capture_output=True,
-                                           check=True, timeout=TIMEOUT)
-                        counts.append(len(re.findall(r'^msgid (?!""\n(?!"))', r.stdout.decode(), re.M)))
-                    stale, missing = counts
-                    left_out = kind == "page" and FACTS.get("po4a") and lang not in made
-                    if stale or missing or left_out:
-                        skip(self, f"{folder}/{lang}.po waits for a translator: {stale} stale and {missing} missing "
-                             "translations" + (f", so the build leaves the {lang} page out, below its threshold of "
-                                               f"{FACTS.get('page_threshold')}%" if left_out else ""))
+    def test_the_configure_step_names_what_waits_for_a_translator(self):
+        # A copy of the tree with two more catalogues: one with a stale and
+        # a missing translation, which the configure step names, and writes
+        # to `waiting` for CI's summary, and one wholly translated, which it
+        # does not name.
+        need_program(self, "cmake", "msgfmt")
+        tree = tree_copy(self)
+        with open(os.path.join(tree, "po", "LINGUAS"), "a", encoding="utf-8") as f:
+            f.write("qaa qab\n")
+        with open(os.path.join(tree, "po", "qaa.po"), "w", encoding="utf-8") as f:
+            f.write(po_text({END: "vége", RANGE: ""}) + f'\n#, fuzzy\nmsgid "{TRY}"\nmsgstr "Próbáld"\n')
+        with open(os.path.join(tree, "po", "qab.po"), "w", encoding="utf-8") as f:
+            f.write(po_text({END: "vége"}))
+        build = os.path.join(tree, "build")
+        r = subprocess.run(["cmake", "-S", tree, "-B", build, "-DBUILD_TESTING=OFF"], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        said = "po/qaa.po waits for a translator: 1 stale and 1 missing translations"
+        self.assertIn(f"-- Languages: {said}\n", r.stdout.decode())
+        self.assertNotIn("po/qab.po", r.stdout.decode())
+        with open(os.path.join(build, "waiting"), encoding="utf-8") as f:
+            waiting = f.read().splitlines()
+        self.assertIn(said, waiting)
+        self.assertEqual([line for line in waiting if "qab" in line], [])
 
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
@@ -560,6 +567,8 @@ class Translations(unittest.TestCase):
         # skips, and not checked.
         need_program(self, "hunspell")
         messages_, pages = languages()
+        if not messages_ and not pages:
+            skip(self, "po/LINGUAS and doc/po4a.cfg name no language")
         for lang in sorted(set(messages_) | set(pages)):
             with self.subTest(lang):
                 dictionary = hunspell_dictionary(lang)
@@ -618,7 +627,7 @@ class Translations(unittest.TestCase):
             po = os.path.join(tree, "po", f"{code}.po")
             with open(po, encoding="utf-8") as f:
                 self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
-            subprocess.run(["sed", "-i", "-e", f'/^msgid "end of input"/{{n;s/^msgstr ""/msgstr "fino ({code}), ĉu"/}}',
+            subprocess.run(["sed", "-i", "-e", f'/^msgid "{END}"/{{n;s/^msgstr ""/msgstr "fino ({code}), ĉu"/}}',
                             "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof '
                             '<ludoviko@users.noreply.invalid>\\\\n"/', po], check=True, timeout=TIMEOUT)
             self.assertEqual(i18nspector_findings(self, [po]), [])
@@ -661,7 +670,7 @@ class Translations(unittest.TestCase):
             f.write("# two more, and one again\nqaa qab  " + " ".join(languages()[0][:1]) + " # qac\n")
         for code in ("qaa", "qab"):
             with open(os.path.join(tree, "po", f"{code}.po"), "w", encoding="utf-8") as f:
-                f.write(po_text({"end of input": code}))
+                f.write(po_text({END: code}))
         prefix, _ = install_copy(self, tree)
         found = sorted(os.listdir(os.path.join(prefix, "share", "locale")))
         self.assertEqual(found, sorted(set(languages()[0]) | {"qaa", "qab"}))

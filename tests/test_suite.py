@@ -1,5 +1,5 @@
-"""The suite itself: every group runs, a missing tool fails CI, and a group
-runs by hand."""
+"""The suite itself: every group runs, a missing tool fails CI, a group runs
+by hand, and no run leaves bytecode in the tree."""
 
 import glob
 import os
