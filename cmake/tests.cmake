@@ -83,7 +83,12 @@ set_tests_properties(stage PROPERTIES FIXTURES_SETUP stage FIXTURES_REQUIRED cov
 # One CTest entry per group, so that a failure names its group: each test
 # class of the files tests/test_*.py, as unittest's loader finds them. A
 # group that tests an installed program says so, and needs the staged
-# install.
+# install. The release checks make packages, which takes a while, so they
+# carry the label `release` and run only in a build configured with
+# FARTHEST_PAIR_RELEASE_CHECKS=ON (`ctest -L release` there); elsewhere
+# CTest lists them as disabled.
+option(FARTHEST_PAIR_RELEASE_CHECKS "Run the release checks (ctest -L release)" OFF)
+set(release_groups Release)
 set(test_script ${CMAKE_SOURCE_DIR}/tests/run.py)
 file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${test_files})
@@ -106,4 +111,10 @@ foreach(line IN LISTS groups)
   add_test(NAME ${group} COMMAND ${Python3_EXECUTABLE} ${test_script} ${group})
   set_tests_properties(${group} PROPERTIES ENVIRONMENT "${test_env}"
     TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED "${needs}")
+  if(group IN_LIST release_groups)
+    set_tests_properties(${group} PROPERTIES LABELS release TIMEOUT 900)
+    if(NOT FARTHEST_PAIR_RELEASE_CHECKS)
+      set_tests_properties(${group} PROPERTIES DISABLED TRUE)
+    endif()
+  endif()
 endforeach()

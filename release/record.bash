@@ -1,10 +1,38 @@
 # The release's build record, farthest-pair-VERSION-build.txt: a plain text
 # that names the commit, its date, the flags that Debian's tools were given
 # and the version of each tool and compiler package that made the files.
-# release/run writes it; release/verify works it out again on its own machine
-# and compares the two, so that nothing the record says is ever run.
-# Sourced by both, which give `fact PRESET KEY`, what the configure step of a
-# preset wrote in its facts.
+# release/run writes it, and gives `fact PRESET KEY`, what the configure step
+# of a preset wrote in its facts; release/verify takes the commit and the
+# Debian build options from it, each checked as data, makes the release
+# again with them and compares the two records whole.
+
+# Whether $2 is a value of the variable $1, DEB_BUILD_OPTIONS or
+# DEB_BUILD_MAINT_OPTIONS, that a release may be made with: words that
+# dpkg-buildflags and the package presets know, on one short line.
+build_options_ok() {
+  local word feature words
+  ((${#2} <= 400)) && [[ $2 =~ ^[a-z0-9=+,\ -]*$ ]] || return 1
+  read -ra words <<<"$2"
+  for word in "${words[@]}"; do
+    case $1 in
+    DEB_BUILD_OPTIONS) [[ $word =~ ^(nostrip|noopt|nocheck|nodoc|noautodbgsym|terse|parallel=[1-9][0-9]{0,2})$ ]] ;;
+    DEB_BUILD_MAINT_OPTIONS)
+      [[ $word =~ ^(hardening|reproducible|qa|sanitize|optimize|future)=([+-][a-z]+)(,[+-][a-z]+)*$ ]] || return 1
+      local IFS=,
+      for feature in ${word#*=}; do
+        case ${word%%=*}:${feature:1} in
+        *:all | hardening:format | hardening:fortify | hardening:stackprotector | hardening:stackprotectorstrong | \
+          hardening:stackclash | hardening:branch | hardening:relro | hardening:bindnow | hardening:pie | \
+          reproducible:timeless | reproducible:fixfilepath | reproducible:fixdebugpath | qa:bug | qa:canary | \
+          sanitize:address | sanitize:thread | sanitize:leak | sanitize:undefined | optimize:lto | future:lfs) ;;
+        *) return 1 ;;
+        esac
+      done
+      ;;
+    *) return 1 ;;
+    esac || return 1
+  done
+}
 
 # The record of version $1 made with the presets $2...
 build_record() {

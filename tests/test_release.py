@@ -1,6 +1,8 @@
-"""A release as release/run makes it and release/verify tries it, for this
-machine's architecture: made again to the byte, by the package preset too,
-under any umask; Debian's build options; and what each script refuses."""
+"""A release as release/run makes it and release/verify checks it: made
+again to the byte, by the package preset too, under any umask and whatever
+the caller's environment; Debian's build options; what each script refuses;
+and verify against releases altered as an attacker would, each of which it
+must refuse, in a line of its own, without running anything they carry."""
 
 import os
 import re
@@ -28,25 +30,189 @@ def here():
                           timeout=TIMEOUT).stdout.decode().strip()
 
 
-def sh(test, command, cwd=ROOT, env=None, ok=True):
-    """Runs a shell command; returns it, having checked its status where ok
-    says which it is to be."""
-    r = subprocess.run(["bash", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+def sh(test, command, cwd=None, env=None, ok=True):
+    """Runs a shell command, its input /dev/null; returns it, having checked
+    its status where ok says which it is to be."""
+    r = subprocess.run(["bash", "-c", command], cwd=cwd or test.repo, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=SLOW)
     if ok is not None:
         test.assertEqual(r.returncode == 0, ok, (command, r.stdout.decode()[-2000:], r.stderr.decode()[-4000:]))
     return r
 
 
+def named(dist, end):
+    return next(f for f in sorted(os.listdir(dist)) if f.endswith(end))
+
+
+def reseal(dist):
+    """Writes SHA256SUMS again over the folder's files, as an attacker who
+    changed one would; written outside the folder, which * would otherwise
+    name while the pipe fills it."""
+    subprocess.run(["bash", "-c", "sha256sum -- farthest-pair* > ../sums && mv ../sums SHA256SUMS"], cwd=dist,
+                   check=True, timeout=TIMEOUT)
+
+
+def plant(ran):
+    """A shell command that leaves the file ran if anything runs it."""
+    return f"#!/bin/sh\ntouch {ran}\n"
+
+
+# ---- The altered releases: each a function of the test, the release's
+# copy and the file that its planted command would leave, and the end of
+# verify's last line. "whole" ones alter the whole release.
+
+def replaced_program(t, dist, ran):
+    # A valid package, its program a script, with checksums to match.
+    deb = named(dist, ".deb")
+    tree = os.path.join(t.folder, "tree-" + os.path.basename(ran))
+    sh(t, f"dpkg-deb -R {dist}/{deb} {tree}")
+    with open(os.path.join(tree, "usr", "bin", "farthest-pair"), "w", encoding="utf-8") as f:
+        f.write(plant(ran))
+    sh(t, f"dpkg-deb --root-owner-group -b {tree} {dist}/{deb} && dpkg-deb -I {dist}/{deb}")
+    reseal(dist)
+    return re.escape(deb) + " differs from the rebuild"
+
+
+def replaced_exe(t, dist, ran):
+    zip_name = named(dist, ".zip")
+    tree = os.path.join(t.folder, "zip-" + os.path.basename(ran))
+    sh(t, f"unzip -q {dist}/{zip_name} -d {tree}")
+    top = os.listdir(tree)[0]
+    with open(os.path.join(tree, top, "farthest-pair.exe"), "w", encoding="utf-8") as f:
+        f.write(plant(ran))
+    sh(t, f"rm {dist}/{zip_name} && cd {tree} && zip -q -X -D -9 {dist}/{zip_name} {top}/*")
+    reseal(dist)
+    return re.escape(zip_name) + " differs from the rebuild"
+
+
+def added_build_command(t, dist, ran):
+    # The same file names, one line more in CMakeLists.txt.
+    tarball = named(dist, ".tar.gz")
+    tree = os.path.join(t.folder, "tar-" + os.path.basename(ran))
+    os.mkdir(tree)
+    sh(t, f"tar -xzf {dist}/{tarball} -C {tree}")
+    top = os.listdir(tree)[0]
+    with open(os.path.join(tree, top, "CMakeLists.txt"), "a", encoding="utf-8") as f:
+        f.write(f"execute_process(COMMAND touch {ran})\n")
+    sh(t, f"cd {tree} && tar -cf - {top} | gzip -9n > {dist}/{tarball}")
+    reseal(dist)
+    return re.escape(tarball) + " differs from the rebuild"
+
+
+def unlisted_option_name(t, dist, ran):
+    with open(os.path.join(dist, "--help"), "w", encoding="utf-8") as f:
+        f.write(plant(ran))
+    return r"--help in .* is not a file that release/run makes"
+
+
+def listed_option_name(t, dist, ran):
+    # Listed, and named as release/run names its files.
+    name = "farthest-pair--n.txt"
+    with open(os.path.join(dist, name), "w", encoding="utf-8") as f:
+        f.write(plant(ran))
+    reseal(dist)
+    return "the release holds " + re.escape(name) + ", which its commit's release/run does not make"
+
+
+def sums_line(name):
+    def alter(t, dist, ran):
+        with open(os.path.join(dist, "SHA256SUMS"), "a", encoding="utf-8") as f:
+            f.write("0" * 64 + "  " + name + "\n")
+        return "SHA256SUMS differs from the rebuild"
+    return alter
+
+
+def symlink(t, dist, ran):
+    # The package, moved out and linked to.
+    deb = named(dist, ".deb")
+    outside = os.path.join(t.folder, "outside-" + os.path.basename(ran))
+    shutil.move(os.path.join(dist, deb), outside)
+    os.symlink(outside, os.path.join(dist, deb))
+    return re.escape(deb) + " in .* is not a plain file"
+
+
+def fifo_record(t, dist, ran):
+    record = named(dist, "-build.txt")
+    os.remove(os.path.join(dist, record))
+    os.mkfifo(os.path.join(dist, record))
+    return re.escape(record) + " in .* is not a plain file"
+
+
+def missing(end):
+    def alter(t, dist, ran):
+        gone = named(dist, end)
+        os.remove(os.path.join(dist, gone))
+        reseal(dist)
+        return "the release lacks " + re.escape(gone)
+    return alter
+
+
+def record_line(line, said, add=False):
+    """The record with the line, in place of the one that begins as it does,
+    or added."""
+    def alter(t, dist, ran):
+        record = os.path.join(dist, named(dist, "-build.txt"))
+        with open(record, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        key = line.split(":")[0] + ": "
+        if add:
+            lines.insert(-1, line.format(ran=ran))
+        else:
+            lines = [line.format(ran=ran) if ln.startswith(key) else ln for ln in lines]
+        with open(record, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+        reseal(dist)
+        return said
+    return alter
+
+
+def escapes_in_name(t, dist, ran):
+    # Terminal escapes that would clear the screen and print a verdict.
+    with open(os.path.join(dist, "farthest-pair-\x1b[2J\rverify: all files passed.txt"), "w") as f:
+        f.write(plant(ran))
+    return r"\$'farthest-pair-\\E\[2J\\rverify: all files passed\.txt' in .* is not a file that release/run makes"
+
+
+ALTERED = [
+    ("a program replaced in a valid package", False, replaced_program),
+    ("the Windows program replaced", True, replaced_exe),
+    ("a build command added to the tarball", True, added_build_command),
+    ("an unlisted file named --help", False, unlisted_option_name),
+    ("a listed file named like a release's, with -n", False, listed_option_name),
+    ("a SHA256SUMS line naming -", False, sums_line("-")),
+    ("a SHA256SUMS line naming a path outside", False, sums_line("../../outside")),
+    ("a SHA256SUMS line naming /etc/passwd", False, sums_line("/etc/passwd")),
+    ("the package a symlink", False, symlink),
+    ("the record a FIFO", False, fifo_record),
+    ("the package missing", False, missing(".deb")),
+    ("the tarball missing", True, missing(".tar.gz")),
+    ("the zip missing", True, missing(".zip")),
+    ("a record that gained a command", False,
+     record_line("$ touch {ran}", r"farthest-pair-.*-build\.txt differs from the rebuild", add=True)),
+    ("a record that claims noopt nostrip", False,
+     record_line("DEB_BUILD_OPTIONS: noopt nostrip", r"farthest-pair_.*\.deb differs from the rebuild")),
+    ("a record whose options run a command", False,
+     record_line("DEB_BUILD_OPTIONS: nostrip $(touch {ran})", r"DEB_BUILD_OPTIONS .* is not one that release/run takes")),
+    ("a record whose commit runs a command", False,
+     record_line("Commit: $(touch {ran})", r"the commit .* is not a full id")),
+    ("a record that names an unknown preset", False,
+     record_line("deb-evil compiler: x", r"names the preset deb-evil, which release/run does not know", add=True)),
+    ("a record with two commits", False,
+     record_line("Commit: 0", r"has 2 lines \"Commit: \", not one", add=True)),
+    ("a name of terminal escapes", False, escapes_in_name),
+]
+
+
 class Release(unittest.TestCase):
     """release/run and release/verify, each run as a maintainer would, on a
-    release of this machine's package alone, which a class set-up makes from
-    a clone of this one."""
+    release of this machine's package alone and on the whole release, each
+    made once, from this clone's commit."""
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp()
-        cls.dist = None
+        cls.made = {}
+        cls.repo = None
 
     @classmethod
     def tearDownClass(cls):
@@ -58,30 +224,68 @@ class Release(unittest.TestCase):
             skip(self, "not a git clone, such as the unpacked tarball: a release is made from a commit")
         # What release/run, release/verify and these tests run.
         need_program(self, "git", "dpkg-buildflags", "dpkg-architecture", "msgfmt", "po4a", "perl", "mandoc", "zip",
-                        "gzip", "sha256sum", "lintian", "readelf", "objcopy")
+                        "unzip", "gzip", "sha256sum", "lintian", "readelf", "objcopy")
         self.arch = here()
-        if type(self).dist is None:
-            type(self).dist = os.path.join(self.folder, "first")
-            sh(self, f"bash release/run --arch {self.arch} {type(self).dist}")
+        # Everything runs from a clone, so that the scripts that make a
+        # release and those that check it are the commit's, as the rebuild's
+        # are, whatever the work tree holds.
+        if type(self).repo is None:
+            repo = os.path.join(self.folder, "repo")
+            subprocess.run(["git", "clone", "-q", ROOT, repo], check=True, timeout=TIMEOUT, stdin=subprocess.DEVNULL)
+            type(self).repo = repo
+        self.dist = self.release(False)
+
+    def release(self, whole):
+        """This machine's package alone, or the whole release, made once."""
+        if whole not in self.made:
+            if whole:
+                self.need_toolchains()
+            dist = os.path.join(self.folder, "whole" if whole else "first")
+            sh(self, f"bash release/run {'' if whole else '--arch ' + self.arch} {dist}")
+            self.made[whole] = dist
+        return self.made[whole]
+
+    def need_toolchains(self):
+        """The whole release needs the toolchains that every preset names."""
+        packages = sh(self, "cmake -DLIST=packages -P cmake/presets.cmake").stdout.decode().split()
+        missing = [p for p in packages if sh(self, f"dpkg-query -W -f='${{db:Status-Status}}' {p}", ok=None)
+                   .stdout.decode() != "installed"]
+        if missing:
+            skip(self, "the whole release needs every preset's toolchain", " ".join(missing))
 
     def package(self, dist):
-        return next(os.path.join(dist, f) for f in os.listdir(dist) if f.endswith(f"_{self.arch}.deb"))
+        return os.path.join(dist, named(dist, f"_{self.arch}.deb"))
+
+    def verify(self, dist):
+        return sh(self, f"bash release/verify {dist}", ok=None)
 
     def test_made_again_to_the_byte_from_another_clone(self):
         clone = os.path.join(self.folder, "clone")
-        sh(self, f"git clone -q {ROOT} {clone}")
+        sh(self, f"git clone -q {self.repo} {clone}")
         second = os.path.join(self.folder, "second")
         sh(self, f"bash release/run --arch {self.arch} {second}", cwd=clone)
-        for name in ("SHA256SUMS", os.path.basename(self.package(second))):
+        self.assertEqual(sorted(os.listdir(second)), sorted(os.listdir(self.dist)))
+        for name in os.listdir(second):
             with self.subTest(name), open(os.path.join(self.dist, name), "rb") as a, \
                     open(os.path.join(second, name), "rb") as b:
+                self.assertEqual(a.read(), b.read())
+
+    def test_the_caller_s_environment_shapes_no_byte(self):
+        # Flags that would change the packages, were they to reach a build.
+        dist = os.path.join(self.folder, "environment")
+        env = dict(os.environ, CXXFLAGS="-O0", CPPFLAGS="-DNDEBUG", LDFLAGS="-s", DEB_CXXFLAGS_APPEND="-O0",
+                   DEB_BUILD_PROFILES="nocheck", MAKEFLAGS="-j1", CMAKE_BUILD_TYPE="Debug", ZIPOPT="-0", GZIP="-1")
+        sh(self, f"bash release/run --arch {self.arch} {dist}", env=env)
+        for name in os.listdir(self.dist):
+            with self.subTest(name), open(os.path.join(self.dist, name), "rb") as a, \
+                    open(os.path.join(dist, name), "rb") as b:
                 self.assertEqual(a.read(), b.read())
 
     def test_the_package_preset_makes_the_same_package_under_any_umask(self):
         # As a packager runs it, with the commit's date, under a umask that
         # lets the group write.
         clone = os.path.join(self.folder, "packager")
-        sh(self, f"git clone -q {ROOT} {clone}")
+        sh(self, f"git clone -q {self.repo} {clone}")
         epoch = sh(self, "git log -1 --format=%ct").stdout.decode().strip()
         sh(self, f"umask 002 && SOURCE_DATE_EPOCH={epoch} TZ=UTC LC_ALL=C "
                  f"cmake --workflow --preset deb-{self.arch}", cwd=clone)
@@ -93,7 +297,8 @@ class Release(unittest.TestCase):
         # As dpkg-buildflags gives them: noopt changes the machine code, and
         # nostrip keeps the symbols. Fortify is off in both builds, since
         # noopt drops it too; .text is compared, since the build id hashes
-        # the flags' text.
+        # the flags' text. The record names them, and verify rebuilds with
+        # them.
         text = {}
         for build, options in (("opt", ""), ("noopt", "noopt nostrip")):
             dist = os.path.join(self.folder, build)
@@ -108,38 +313,47 @@ class Release(unittest.TestCase):
             sections = sh(self, f"readelf -S {program}").stdout.decode()
             with self.subTest(build):
                 self.assertEqual(".symtab" in sections, build == "noopt", "nostrip, and only nostrip, keeps symbols")
+                with open(os.path.join(dist, named(dist, "-build.txt")), encoding="utf-8") as f:
+                    self.assertIn(f"\nDEB_BUILD_OPTIONS: {options}\n", f.read())
         self.assertNotEqual(text["opt"], text["noopt"], "noopt left the machine code as it was")
+        # lintian then fails the unstripped program, as it should.
+        r = self.verify(os.path.join(self.folder, "noopt"))
+        self.assertIn("verify: every file is the rebuild's, byte for byte\n", r.stderr.decode())
 
-    def need_toolchains(self):
-        """release/verify configures every package preset, so it needs the
-        toolchains that they name."""
-        packages = sh(self, "cmake -DLIST=packages -P cmake/presets.cmake").stdout.decode().split()
-        missing = [p for p in packages if sh(self, f"dpkg-query -W -f='${{db:Status-Status}}' {p}", ok=None)
-                   .stdout.decode() != "installed"]
-        if missing:
-            skip(self, "release/verify configures every package preset", " ".join(missing))
+    def test_verify_passes_an_untouched_release_from_another_clone_under_umask_077(self):
+        # The whole release where every toolchain is here, as CI has them.
+        clone = os.path.join(self.folder, "verifier clone")
+        sh(self, f"git clone -q {self.repo} '{clone}'")
+        for whole in (False, True):
+            with self.subTest("whole" if whole else "this machine's package"):
+                dist = self.release(whole)
+                r = sh(self, f"umask 077 && bash release/verify {dist}", cwd=clone, ok=None)
+                self.assertEqual(r.returncode, 0, r.stderr.decode()[-3000:])
+                self.assertTrue(r.stderr.decode().endswith("verify: all files passed: the release is its commit's, "
+                                                           "made again here\n"))
 
-    def test_verify_passes_the_release_and_says_what_it_leaves_out(self):
-        self.need_toolchains()
-        r = sh(self, f"bash release/verify {self.dist}")
-        self.assertIn("no Windows zip in this release", r.stderr.decode())
+    def test_verify_refuses_each_altered_release_and_runs_nothing_of_it(self):
+        for n, (what, whole, alter) in enumerate(ALTERED):
+            with self.subTest(what):
+                dist = os.path.join(self.folder, f"altered-{n}")
+                shutil.copytree(self.release(whole), dist, symlinks=True)
+                ran = os.path.join(self.folder, f"ran-{n}")
+                said = alter(self, dist, ran)
+                before = sorted(os.listdir(dist))
+                r = self.verify(dist)
+                err = r.stderr.decode(errors="replace")
+                self.assertEqual(r.returncode, 1, err[-3000:])
+                self.assertRegex(err.rstrip("\n").split("\n")[-1], "^verify: .*" + said)
+                self.assertFalse(re.search(r"[\x00-\x09\x0b-\x1f\x7f]", err), "a control character reached stderr")
+                self.assertFalse(os.path.exists(ran), "verify ran something that the release carries")
+                self.assertEqual(sorted(os.listdir(dist)), before, "verify changed the release")
 
-    def test_verify_refuses_a_record_that_gained_a_command_and_runs_nothing(self):
-        # Checksums and all, as a release altered on its way would come.
-        self.need_toolchains()
-        altered = os.path.join(self.folder, "altered")
-        shutil.copytree(self.dist, altered)
-        record = next(f for f in os.listdir(altered) if f.endswith("-build.txt"))
-        ran = os.path.join(self.folder, "ran")
-        with open(os.path.join(altered, record), "a", encoding="utf-8") as f:
-            f.write(f"$ touch {ran}\n")
-        # The new sums are written outside the folder, which * would
-        # otherwise name while the pipe fills them.
-        sh(self, "sha256sum -- * | grep -v ' SHA256SUMS$' > ../altered.sums && mv ../altered.sums SHA256SUMS",
-           cwd=altered)
-        r = sh(self, f"bash release/verify {altered}", ok=False)
-        self.assertIn("the record is not what this clone and these tools give", r.stderr.decode())
-        self.assertFalse(os.path.exists(ran), "verify ran a command of the record")
+    def test_verify_refuses_a_commit_that_the_clone_lacks(self):
+        dist = os.path.join(self.folder, "unknown-commit")
+        shutil.copytree(self.dist, dist)
+        record_line("Commit: " + "0" * 40, "")(self, dist, None)
+        r = self.verify(dist)
+        self.assertRegex(r.stderr.decode(), r"verify: .*: the commit 0{40} is not in the clone .*: fetch it there\n$")
 
     def test_a_second_run_into_a_release_refuses_and_leaves_it_whole(self):
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
@@ -149,10 +363,18 @@ class Release(unittest.TestCase):
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             self.assertEqual(f.read(), before)
 
-    def test_an_unknown_architecture_is_refused_with_the_known_ones(self):
-        r = sh(self, "bash release/run --arch no-such-arch " + os.path.join(self.folder, "none"), ok=False)
+    def test_refusals_of_release_run(self):
         known = sh(self, "cmake -DLIST=releases -P cmake/presets.cmake").stdout.decode().split()
-        self.assertIn("the architectures are " + " ".join(known), r.stderr.decode())
+        none = os.path.join(self.folder, "none")
+        for what, command, said in (
+                ("an unknown architecture", "bash release/run --arch no-such-arch",
+                 "the architectures are " + " ".join(known)),
+                ("a Debian build option it does not know", "DEB_BUILD_OPTIONS='nostrip;touch x' bash release/run",
+                 r"release: DEB_BUILD_OPTIONS is not one that a release is made with: nostrip\;touch\ x")):
+            with self.subTest(what):
+                r = sh(self, f"{command} {none}", ok=False)
+                self.assertIn(said, r.stderr.decode())
+                self.assertFalse(os.path.exists(none))
 
     def test_an_ordinary_build_makes_no_package(self):
         # A plain cpack there refuses, and says what does.

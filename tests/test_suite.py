@@ -2,6 +2,7 @@
 by hand, and no run leaves bytecode in the tree."""
 
 import glob
+import json
 import os
 import re
 import subprocess
@@ -25,18 +26,23 @@ class Suite(unittest.TestCase):
 
     def test_ctest_runs_every_test_class(self):
         # Each test class that the files tests/test_*.py define, as their
-        # source shows it, is a test that CTest runs.
+        # source shows it, is a test that CTest runs; the release checks,
+        # labelled release, are the only ones that a build may leave
+        # disabled, where it is not configured to run them.
         need_program(self, "ctest")
         r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
                            capture_output=True, timeout=TIMEOUT)
         self.assertEqual(r.returncode, 0, r.stderr)
-        names = set(re.findall(r'"name"\s*:\s*"([^"]+)"', r.stdout.decode()))
+        tests = {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])}
+                 for t in json.loads(r.stdout)["tests"]}
         classes = []
         for path in glob.glob(os.path.join(HERE, "test_*.py")):
             with open(path, encoding="utf-8") as f:
                 classes += re.findall(r"^class (\w+)\(unittest\.TestCase\):", f.read(), re.M)
         self.assertGreater(len(classes), 0)
-        self.assertEqual(sorted(c for c in classes if c not in names), [])
+        self.assertEqual(sorted(c for c in classes if c not in tests), [])
+        self.assertEqual(sorted(name for name, properties in tests.items()
+                                if properties.get("DISABLED") and "release" not in properties.get("LABELS", [])), [])
 
     def test_a_missing_tool_skips_but_fails_ci(self):
         # A run with nothing on PATH: i18nspector is missing.
