@@ -127,6 +127,19 @@ def assert_dated(test, lang, day, footer):
                         (footer, names))
 
 
+def mismatch(lang, msgid, said, translated, listed):
+    """What a failure says where a page's DIAGNOSTICS does not show a message
+    as the program gives it: both places to bring in step."""
+    if lang is None:
+        return (f"src/main.cpp says {msgid!r}, which DIAGNOSTICS in doc/farthest-pair.1 does not show as it is: "
+                f"change the one or the other. The section shows: {listed}")
+    words = msgid.split("%")[0].strip(" :")
+    entries = [key for key in translated if words in key and len(key) < 200] or ["(none found)"]
+    return (f"po/{lang}.po translates {msgid!r} as {said!r}, which the page's DIAGNOSTICS does not show: change "
+            f"the translation of its entry in doc/po/{lang}.po, msgid {' or '.join(map(repr, entries))}, "
+            f"to match, or the one in po/{lang}.po. The section shows: {listed}")
+
+
 def every_page(test):
     """The English page, as None, and each translated page that the staged
     install holds, by its language: (language, path) each."""
@@ -399,10 +412,11 @@ class Documents(unittest.TestCase):
                 with self.subTest(lang=lang, msgid=msgid):
                     shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
                     prompt = r"\S+ " if msgid in READ_MESSAGES else ""
-                    self.assertTrue(any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed),
-                                    listed)
+                    if not any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed):
+                        self.fail(mismatch(lang, msgid, said.get(msgid, msgid), translated, listed))
             with self.subTest(lang=lang, msgid=TRY):
-                self.assertIn(said.get(TRY, TRY), " ".join(" ".join(section).split()))
+                if said.get(TRY, TRY) not in " ".join(" ".join(section).split()):
+                    self.fail(mismatch(lang, TRY, said.get(TRY, TRY), translated, section))
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that

@@ -203,7 +203,7 @@ def i18nspector_findings(test, files):
     need_program(test, "i18nspector")
     r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
     test.assertEqual(r.returncode, 0, r.stderr)
-    placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
+    placeholder = re.compile(r"^W: .+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
     return [line for line in r.stdout.decode().splitlines()
             if line[:2] in ("E:", "W:") and not placeholder.match(line)]
 
