@@ -603,6 +603,7 @@ class Translations(unittest.TestCase):
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
         self.assertRegex(recipe, r"\bde\b")
         used = {c for found in languages() for c in found}
+        spoken = {re.split("[_@]", c)[0] for c in used}
         # Each pool, whether its page is filled, and the folder under
         # share/man that a filled page goes in, by its code.
         kinds = [
@@ -614,10 +615,16 @@ class Translations(unittest.TestCase):
         ]
         codes = []
         for pool, fill, folder in kinds:
-            code = next(c for c in pool if c not in used and (folder is None or folder(c) not in used))
-            codes.append((code, fill, folder and folder(code)))
+            # Not a code whose page would go in the folder of a language
+            # that the tree has already.
+            code = next((c for c in pool if c not in used and not (folder and folder(c) != c
+                                                                  and c.split("_")[0] in spoken)), None)
+            with self.subTest(pool=pool):
+                if code is None:
+                    self.skipTest(f"the tree has a language of each of {pool} already")
+                codes.append((code, fill, folder and folder(code)))
         tree = tree_copy(self)
-        for code, _, _ in codes:
+        for code, *_ in codes:
             for paste in (1, 2):
                 for line in re.sub(r"\bde\b", code, recipe).splitlines():
                     with self.subTest(code=code, paste=paste, line=line):
@@ -627,7 +634,7 @@ class Translations(unittest.TestCase):
         for name in ("po/LINGUAS", "doc/po4a.cfg"):
             with open(os.path.join(tree, name), encoding="utf-8") as f:
                 words = f.read().split()
-            self.assertEqual([words.count(code) for code, _, _ in codes], [1] * len(codes), name)
+            self.assertEqual([words.count(code) for code, *_ in codes], [1] * len(codes), name)
         for code, fill, _ in codes:
             po = os.path.join(tree, "po", f"{code}.po")
             with open(po, encoding="utf-8") as f:
@@ -661,7 +668,7 @@ class Translations(unittest.TestCase):
         # Nothing else, and the English page as the tree's own, but for
         # its date: the copy has no history.
         self.assertEqual(sorted(os.listdir(man)), sorted({"man1"} | {page_folder(lang) for lang in made_pages(self)}
-                                                         | {folder for _, _, folder in codes if folder}))
+                                                         | {folder for *_, folder in codes if folder}))
         with open(os.path.join(man, "man1", "farthest-pair.1"), "rb") as f, \
                 open(os.path.join(stage_prefix(self), "share", "man", "man1", "farthest-pair.1"), "rb") as g:
             self.assertEqual(f.read().split(b"\n", 1)[1], g.read().split(b"\n", 1)[1])
