@@ -4,6 +4,7 @@ under any umask; Debian's build options; and what each script refuses."""
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -62,16 +63,16 @@ class Release(unittest.TestCase):
         self.arch = here()
         if type(self).dist is None:
             type(self).dist = os.path.join(self.folder, "first")
-            sh(self, f"bash release/run --arch {self.arch} {type(self).dist}")
+            sh(self, f"bash release/run --arch {self.arch} {shlex.quote(str(type(self).dist))}")
 
     def package(self, dist):
         return next(os.path.join(dist, f) for f in os.listdir(dist) if f.endswith(f"_{self.arch}.deb"))
 
     def test_made_again_to_the_byte_from_another_clone(self):
         clone = os.path.join(self.folder, "clone")
-        sh(self, f"git clone -q {ROOT} {clone}")
+        sh(self, f"git clone -q {shlex.quote(str(ROOT))} {shlex.quote(str(clone))}")
         second = os.path.join(self.folder, "second")
-        sh(self, f"bash release/run --arch {self.arch} {second}", cwd=clone)
+        sh(self, f"bash release/run --arch {self.arch} {shlex.quote(str(second))}", cwd=clone)
         for name in ("SHA256SUMS", os.path.basename(self.package(second))):
             with self.subTest(name), open(os.path.join(self.dist, name), "rb") as a, \
                     open(os.path.join(second, name), "rb") as b:
@@ -81,9 +82,9 @@ class Release(unittest.TestCase):
         # As a packager runs it, with the commit's date, under a umask that
         # lets the group write.
         clone = os.path.join(self.folder, "packager")
-        sh(self, f"git clone -q {ROOT} {clone}")
+        sh(self, f"git clone -q {shlex.quote(str(ROOT))} {shlex.quote(str(clone))}")
         epoch = sh(self, "git log -1 --format=%ct").stdout.decode().strip()
-        sh(self, f"umask 002 && SOURCE_DATE_EPOCH={epoch} TZ=UTC LC_ALL=C "
+        sh(self, f"umask 002 && SOURCE_DATE_EPOCH={epoch} TZ=UTC LC_ALL=C.UTF-8 "
                  f"cmake --workflow --preset deb-{self.arch}", cwd=clone)
         made = self.package(os.path.join(clone, f"build-deb-{self.arch}"))
         with open(made, "rb") as a, open(self.package(self.dist), "rb") as b:
@@ -98,14 +99,14 @@ class Release(unittest.TestCase):
         for build, options in (("opt", ""), ("noopt", "noopt nostrip")):
             dist = os.path.join(self.folder, build)
             sh(self, f"DEB_BUILD_MAINT_OPTIONS=hardening=-fortify DEB_BUILD_OPTIONS='{options}' "
-                     f"bash release/run --arch {self.arch} {dist}")
+                     f"bash release/run --arch {self.arch} {shlex.quote(str(dist))}")
             tree = os.path.join(self.folder, build + "-tree")
-            sh(self, f"dpkg-deb -x {self.package(dist)} {tree}")
+            sh(self, f"dpkg-deb -x {shlex.quote(str(self.package(dist)))} {shlex.quote(str(tree))}")
             program = os.path.join(tree, "usr", "bin", "farthest-pair")
-            sh(self, f"objcopy -O binary --only-section=.text {program} {tree}.text")
+            sh(self, f"objcopy -O binary --only-section=.text {shlex.quote(str(program))} {shlex.quote(str(tree))}.text")
             with open(f"{tree}.text", "rb") as f:
                 text[build] = f.read()
-            sections = sh(self, f"readelf -S {program}").stdout.decode()
+            sections = sh(self, f"readelf -S {shlex.quote(str(program))}").stdout.decode()
             with self.subTest(build):
                 self.assertEqual(".symtab" in sections, build == "noopt", "nostrip, and only nostrip, keeps symbols")
         self.assertNotEqual(text["opt"], text["noopt"], "noopt left the machine code as it was")
@@ -121,7 +122,7 @@ class Release(unittest.TestCase):
 
     def test_verify_passes_the_release_and_says_what_it_leaves_out(self):
         self.need_toolchains()
-        r = sh(self, f"bash release/verify {self.dist}")
+        r = sh(self, f"bash release/verify {shlex.quote(str(self.dist))}")
         self.assertIn("no Windows zip in this release", r.stderr.decode())
 
     def test_verify_refuses_a_record_that_gained_a_command_and_runs_nothing(self):
@@ -137,14 +138,14 @@ class Release(unittest.TestCase):
         # otherwise name while the pipe fills them.
         sh(self, "sha256sum -- * | grep -v ' SHA256SUMS$' > ../altered.sums && mv ../altered.sums SHA256SUMS",
            cwd=altered)
-        r = sh(self, f"bash release/verify {altered}", ok=False)
+        r = sh(self, f"bash release/verify {shlex.quote(str(altered))}", ok=False)
         self.assertIn("the record is not what this clone and these tools give", r.stderr.decode())
         self.assertFalse(os.path.exists(ran), "verify ran a command of the record")
 
     def test_a_second_run_into_a_release_refuses_and_leaves_it_whole(self):
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             before = f.read()
-        r = sh(self, f"bash release/run --arch {self.arch} {self.dist}", ok=False)
+        r = sh(self, f"bash release/run --arch {self.arch} {shlex.quote(str(self.dist))}", ok=False)
         self.assertRegex(r.stderr.decode(), "already holds files")
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             self.assertEqual(f.read(), before)
