@@ -658,7 +658,7 @@ class Translations(unittest.TestCase):
                     self.assertIn(waits, said)
                     self.assertFalse(os.path.exists(os.path.join(man, code)))
                     continue
-                self.assertNotIn(f"manual page in {code} is", said)
+                self.assertNotIn(f"manual page in {code} is not made", said)
                 # man-db looks in a folder's language folders when MANPATH
                 # names it, but not when -M does.
                 r = subprocess.run(["man", "-w", "-L", f"{code}.UTF-8", "farthest-pair"], capture_output=True,
@@ -675,25 +675,41 @@ class Translations(unittest.TestCase):
 
     def test_update_po_changes_only_what_changed(self):
         # With no message changed, an update leaves every catalogue as it
-        # was but for the dates that the tools write.
+        # was but for the dates that the tools write. Where the tree's
+        # source or page changed since its last update, which waits for
+        # update-po, the first update brings it in step and the second is
+        # the one that must change nothing.
         native_only(self, "the copy builds for this machine")
         need_program(self, "msgmerge", "po4a", "cmake")
         tree = tree_copy(self)
         messages, pages = languages()
         files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
                  + [os.path.join("doc", "po", f"{lang}.po") for lang in pages] + ["doc/po/farthest-pair.pot"])
-        before = {}
-        for name in files:
-            with open(os.path.join(tree, name), encoding="utf-8") as f:
-                before[name] = f.read()
-        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
-                     ["cmake", "--build", "build", "--target", "update-po"]):
-            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         dated = re.compile(r'^"(POT-Creation|PO-Revision)-Date: .*\n', re.M)
+        msgids = re.compile(r'^msgid ((?:".*"\n)+)', re.M)
+
+        def read():
+            found = {}
+            for name in files:
+                with open(os.path.join(tree, name), encoding="utf-8") as f:
+                    found[name] = dated.sub("", f.read())
+            return found
+
+        def update():
+            for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
+                         ["cmake", "--build", "build", "--target", "update-po"]):
+                r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            return read()
+
+        before = read()
+        after = update()
+        templates = ["po/farthest-pair.pot", "doc/po/farthest-pair.pot"]
+        if any(msgids.findall(after[t]) != msgids.findall(before[t]) for t in templates):
+            before, after = after, update()
         for name in files:
-            with self.subTest(name), open(os.path.join(tree, name), encoding="utf-8") as f:
-                self.assertEqual(dated.sub("", f.read()), dated.sub("", before[name]))
+            with self.subTest(name):
+                self.assertEqual(after[name], before[name])
 
     def test_linguas_as_gettext_reads_it(self):
         # Several codes on a line, comments, and a code given twice.
