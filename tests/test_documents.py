@@ -375,8 +375,9 @@ class Documents(unittest.TestCase):
     def test_nothing_that_must_stay_whole_breaks_at_any_width(self):
         # As man shows each page at every width from 60 to 100: no line
         # ends in the middle of a key's name such as Ctrl-D, no fixed prompt
-        # such as "3.pont y:" is cut, and no quoted text of up to 40
-        # characters runs onto a second line.
+        # such as "3.pont y:" is cut, no quoted text of up to 40
+        # characters runs onto a second line, and no punctuation is set
+        # apart from the parenthesis or quote that it follows.
         need_locales(self)
         pages = [page for _, page in every_page(self)]
         quoted = re.compile(r"‘([^’]*)’|„([^”]*)”|“([^”]*)”")
@@ -390,6 +391,9 @@ class Documents(unittest.TestCase):
                     cut = [m.group(0) for m in quoted.finditer(text)
                            if "\n" in m.group(0) and len(" ".join(m.group(0).split())) <= 42]
                     self.assertEqual(cut, [])
+                    # Punctuation after a closing parenthesis or quote
+                    # sticks to it.
+                    self.assertEqual(re.findall(r"[)’”]\s+[;,.:]", text), [])
 
     def test_each_page_lists_every_diagnostic_as_the_program_gives_it(self):
         # DIAGNOSTICS, as man shows it wide enough for each item's tag to
