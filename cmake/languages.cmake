@@ -17,6 +17,25 @@ find_program(MSGMERGE msgmerge)
 find_program(PO4A po4a)
 find_program(PERL perl)
 find_program(MANDOC mandoc)
+# What dates a translated page in its language: CLDR's long date format, as
+# perl's DateTime::Locale gives it, whatever locales this machine has.
+set(PAGE_DATES)
+if(PERL)
+  execute_process(COMMAND ${PERL} -MDateTime -MDateTime::Locale -e 1 RESULT_VARIABLE no_page_dates
+    OUTPUT_QUIET ERROR_QUIET)
+  if(NOT no_page_dates)
+    set(PAGE_DATES yes)
+  endif()
+endif()
+debian_package(libdatetime-perl package_of_datetime)
+# po4a hands the paths it names to the shell unquoted, so each must be one
+# word: it names its files relative to the folder it runs in, with
+# `--destdir .`, and writes its temporary files in TMPDIR only where that
+# path needs no quoting, else in /tmp.
+set(po4a_tmpdir "$ENV{TMPDIR}")
+if(po4a_tmpdir STREQUAL "" OR po4a_tmpdir MATCHES "[] \t\n'\"\\$`&;|<>()*?[{}~!#]")
+  set(po4a_tmpdir /tmp)
+endif()
 debian_package(/usr/include/libintl.h package_of_libintl)
 foreach(tool msgfmt perl po4a mandoc)
   debian_package(${tool} package_of_${tool})
@@ -66,19 +85,43 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
   # English page or to a translation configures again.
   if(PO4A AND PERL AND MANDOC)
     set(page_tool ${PO4A})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/farthest-pair.1)
-    file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/po4a)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/po4a)
-    execute_process(COMMAND ${PO4A} --verbose --no-update --keep ${page_threshold} --destdir ${CMAKE_BINARY_DIR}/po4a po4a.cfg
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/doc
+    # po4a runs in a folder of its own in the build tree, which holds the
+    # English page, its catalogues and doc/po4a.cfg by links, and writes
+    # LANG/farthest-pair.1 there: see po4a_tmpdir.
+    set(po4a_work ${CMAKE_BINARY_DIR}/po4a)
+    file(REMOVE_RECURSE ${po4a_work})
+    file(MAKE_DIRECTORY ${po4a_work})
+    foreach(name po farthest-pair.1 po4a.cfg)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/doc/${name} ${po4a_work}/${name} SYMBOLIC)
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${po4a_tmpdir}
+      ${PO4A} --verbose --no-update --keep ${page_threshold} --destdir . po4a.cfg
+      WORKING_DIRECTORY ${po4a_work}
       OUTPUT_VARIABLE po4a_said ERROR_VARIABLE po4a_said RESULT_VARIABLE po4a_failed)
     if(po4a_failed)
       message(FATAL_ERROR "po4a failed on doc/po4a.cfg:\n${po4a_said}")
     endif()
+    if(PAGE_DATES)
+      message(STATUS "Languages: each translated manual page is dated as its language writes dates, by perl's DateTime::Locale")
+    else()
+      message(STATUS "Languages: perl's DateTime::Locale not found (Debian package ${package_of_datetime}), so each translated manual page is dated as ${page_date}")
+    endif()
     set(translated_pages)
+    set(page_folders)
+    # Where a page is installed: man-db looks under the locale's LL_CC, then
+    # under LL, and Debian's lintian accepts a country only for pt_BR and
+    # zh_*. So a code with a country installs under its language alone,
+    # LL or LL@MODIFIER, but for those; where the tree has a page of that
+    # folder's own code, or an earlier code took it, it is not installed.
+    set(taken_folders)
+    foreach(lang IN LISTS page_languages)
+      if(NOT lang MATCHES "_")
+        list(APPEND taken_folders ${lang})
+      endif()
+    endforeach()
     foreach(lang IN LISTS page_languages)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/po/${lang}.po)
-      set(translated ${CMAKE_BINARY_DIR}/po4a/${lang}/farthest-pair.1)
+      set(translated ${po4a_work}/${lang}/farthest-pair.1)
       if(NOT EXISTS ${translated})
         string(REGEX MATCH "Discard ${lang}/farthest-pair\\.1 [^;]*; (only [0-9.]+% translated)" discarded
           "${po4a_said}")
@@ -96,13 +139,26 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${lang}
         COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/fold-page ${translated} ${folded}.folded
         COMMAND ${stamp} -DIN=${folded}.folded -DOUT=${folded} ${stamp_script}
-        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/man-page ${MANDOC} ${folded} ${translated_page}
+        COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/man-page ${MANDOC} ${folded} ${translated_page} ${lang} ${page_date}
         DEPENDS ${translated} ${CMAKE_SOURCE_DIR}/doc/fold-page ${CMAKE_SOURCE_DIR}/doc/man-page
-          ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake
+          ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake ${CMAKE_BINARY_DIR}/page-date
         VERBATIM)
       list(APPEND translated_pages ${translated_page})
+      set(folder ${lang})
+      if(NOT lang MATCHES "^(pt_BR|zh_)")
+        string(REGEX REPLACE "^([a-z]+)_[A-Za-z]+((@.*)?)$" "\\1\\2" folder "${lang}")
+      endif()
+      if(NOT folder STREQUAL lang)
+        if(folder IN_LIST taken_folders)
+          message(STATUS "Languages: the manual page in ${lang} is made but not installed: it would go under man/${folder}, \
+which another page of doc/po4a.cfg takes, and lintian accepts no country in a page's folder but pt_BR and zh_*")
+          continue()
+        endif()
+        list(APPEND taken_folders ${folder})
+      endif()
       list(APPEND made_page_languages ${lang})
-      install(FILES ${translated_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+      list(APPEND page_folders ${lang}:${folder})
+      install(FILES ${translated_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder}/man1)
     endforeach()
     add_custom_target(translated-pages ALL DEPENDS ${translated_pages})
   endif()
@@ -135,9 +191,9 @@ if(XGETTEXT)
         po/farthest-pair.pot)
     endforeach()
     add_custom_target(update-po ${merges}
-      COMMAND ${CMAKE_COMMAND} -E chdir doc ${PO4A} --no-translations --wrap-po newlines --msgmerge-opt --no-wrap
+      COMMAND ${CMAKE_COMMAND} -E chdir doc ${CMAKE_COMMAND} -E env TMPDIR=${po4a_tmpdir} ${PO4A} --no-translations --wrap-po newlines --msgmerge-opt --no-wrap
         --package-name farthest-pair --copyright-holder ${contact_name} --msgid-bugs-address ${contact_address}
-        po4a.cfg
+        --destdir . po4a.cfg
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
     add_dependencies(update-po pot)
   endif()
@@ -151,3 +207,6 @@ fact(page_languages ${page_languages})
 fact(page_threshold ${page_threshold})
 fact(po4a ${page_tool})
 fact(pages ${made_page_languages})
+fact(page_folders ${page_folders})
+fact(page_date ${page_date})
+fact(page_dates ${PAGE_DATES})

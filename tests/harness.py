@@ -434,9 +434,15 @@ def page_name_line():
         return re.search(r"^\.Nd (.*)$", f.read(), re.M).group(1)
 
 
+def page_folder(lang):
+    """The folder under share/man that the build installs the page in the
+    language lang in."""
+    return dict(pair.split(":", 1) for pair in FACTS.get("page_folders", "").split())[lang]
+
+
 def staged_page(test, lang):
     """The page in the language lang, as the staged install holds it."""
-    return os.path.join(stage_prefix(test), "share", "man", lang, "man1", "farthest-pair.1")
+    return os.path.join(stage_prefix(test), "share", "man", page_folder(lang), "man1", "farthest-pair.1")
 
 
 # ---- Copies of the tree

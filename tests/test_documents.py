@@ -10,7 +10,9 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import unittest.mock
 
+from test_languages import installed_locales
 from harness import (
     ROOT,
     BUILD,
@@ -48,6 +50,7 @@ from harness import (
     page_messages,
     staged_page,
     page_name_line,
+    page_folder,
     tree_copy,
     install_copy,
     read_until,
@@ -66,11 +69,84 @@ def render(test, page, lang, width="80"):
     return r.stdout.decode().splitlines()
 
 
+# How some languages write a date in full, as CLDR has it, by the glibc
+# locale's name of the month: an oracle for the languages it names.
+DATE_FORMS = {
+    None: "{month} {day}, {year}",
+    "hu": "{year}. {month} {day}.",
+    "de": "{day}. {month} {year}",
+    "fr": "{day} {month} {year}",
+    "en_GB": "{day} {month} {year}",
+}
+
+
+def page_day(test, root):
+    """The day that dates the pages of the tree root: that of the last
+    commit that changed its English page, in UTC, or, in a tarball, the one
+    it carries."""
+    carried = os.path.join(root, "doc", "farthest-pair.date")
+    if os.path.exists(carried):
+        with open(carried, encoding="utf-8") as f:
+            return datetime.date.fromisoformat(f.read().strip())
+    need_program(test, "git")
+    r = subprocess.run(["git", "log", "-1", "--format=%ct", "--", os.path.join("doc", "farthest-pair.1")], cwd=root,
+                       capture_output=True, check=True, timeout=TIMEOUT)
+    return datetime.datetime.fromtimestamp(int(r.stdout), datetime.timezone.utc).date()
+
+
+def assert_dated(test, lang, day, footer):
+    """Checks that a page's footer shows the day as the page's language, or
+    English for None, writes it: by DATE_FORMS where it has the language, or
+    else as a date that names the day, the month as the language's glibc
+    locale names it, and the year; or as YYYY-MM-DD where the build says
+    that it dates the translated pages so."""
+    months = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+              "November", "December"]
+    if lang is None:
+        test.assertIn(DATE_FORMS[None].format(month=months[day.month - 1], day=day.day, year=day.year), footer)
+        return
+    if not FACTS.get("page_dates"):
+        test.assertIn(day.isoformat(), footer)
+        skip(test, "the build dates the translated pages as YYYY-MM-DD, without perl's DateTime::Locale",
+             "libdatetime-perl")
+    names = set()
+    for name, charmap in installed_locales(lang):
+        if charmap == "UTF-8":
+            for form in ("%B", "%OB"):
+                r = subprocess.run(["date", "-u", "-d", day.isoformat(), "+" + form], capture_output=True,
+                                   env=locale_env(name), check=True, timeout=TIMEOUT)
+                names.add(r.stdout.decode().strip().lower())
+    if not names:
+        skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months (make one with localedef, "
+             "as .ci/run does)", "locales")
+    form = DATE_FORMS.get(lang, DATE_FORMS.get(re.split("[_@]", lang)[0]))
+    if form:
+        test.assertTrue(any(form.format(month=month, day=day.day, year=day.year) in footer.lower()
+                            for month in names), (footer, form, names))
+    else:
+        words = re.findall(r"\w+", footer.lower())
+        test.assertTrue(str(day.year) in words and str(day.day) in words and names & set(words),
+                        (footer, names))
+
+
+def mismatch(lang, msgid, said, translated, listed):
+    """What a failure says where a page's DIAGNOSTICS does not show a message
+    as the program gives it: both places to bring in step."""
+    if lang is None:
+        return (f"src/main.cpp says {msgid!r}, which DIAGNOSTICS in doc/farthest-pair.1 does not show as it is: "
+                f"change the one or the other. The section shows: {listed}")
+    words = msgid.split("%")[0].strip(" :")
+    entries = [key for key in translated if words in key and len(key) < 200] or ["(none found)"]
+    return (f"po/{lang}.po translates {msgid!r} as {said!r}, which the page's DIAGNOSTICS does not show: change "
+            f"the translation of its entry in doc/po/{lang}.po, msgid {' or '.join(map(repr, entries))}, "
+            f"to match, or the one in po/{lang}.po. The section shows: {listed}")
+
+
 def every_page(test):
     """The English page, as None, and each translated page that the staged
     install holds, by its language: (language, path) each."""
-    return [(None, os.path.join(ROOT, "doc", "farthest-pair.1"))] + [(lang, staged_page(test, lang))
-                                                                     for lang in made_pages(test, at_least_one=False)]
+    return [(None, os.path.join(stage_prefix(test), "share", "man", "man1", "farthest-pair.1"))] + [
+        (lang, staged_page(test, lang)) for lang in made_pages(test, at_least_one=False)]
 
 
 class Literal(html.parser.HTMLParser):
@@ -190,14 +266,13 @@ class Documents(unittest.TestCase):
                            [*EMULATOR, os.path.join(prefix, "bin", "farthest-pair")], "C.UTF-8", lang, english)
 
     def test_each_translated_page_is_in_its_language_from_header_to_footer(self):
-        # As man shows it: each section heading, the volume in the header and
-        # the date in the footer as the page's catalogue translates them.
+        # As man shows it: each section heading and the volume in the header
+        # as the page's catalogue translates them.
         need_locales(self)
         english = render(self, os.path.join(ROOT, "doc", "farthest-pair.1"), "C.UTF-8")
         headings = [line for line in english[1:-1] if re.fullmatch(r"[A-Z][A-Z ]+", line)]
         with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
             source = f.read()
-        date = re.search(r"^\.Dd (.*)$", source, re.M).group(1)
         volume = re.search(r"^\.ds doc-volume-ds-1 (.*)$", source, re.M).group(1)
         self.assertIn(volume, english[0])
         for lang in made_pages(self):
@@ -208,29 +283,68 @@ class Documents(unittest.TestCase):
                 self.assertEqual([line for line in rendered[1:-1] if line and not line[0].isspace()],
                                  [translated.get(h, h) for h in headings])
                 self.assertIn(translated.get(volume, volume), rendered[0])
-                self.assertIn(translated.get(date, date), rendered[-1])
 
     def test_the_page_is_dated_by_its_last_change(self):
-        # .Dd is the day of the page's last change: the day of the last
-        # commit that changed it, or today while the work tree changes it.
-        # A tarball has no history, and keeps the date it was made with.
-        if shutil.which("git") is None or not os.path.exists(os.path.join(ROOT, ".git")):
-            skip(self, "not a git clone: the page keeps the date of its release")
-        page = os.path.join("doc", "farthest-pair.1")
-        changed = subprocess.run(["git", "status", "--porcelain", "--", page], cwd=ROOT, capture_output=True,
+        # Each page's footer shows the day of the last commit that changed
+        # the English page, in UTC, as its language writes dates; a tarball,
+        # which has no history, carries that day.
+        day = page_day(self, ROOT)
+        for lang, page in every_page(self):
+            with self.subTest(lang=lang):
+                assert_dated(self, lang, day, render(self, page, "C.UTF-8")[-1])
+
+    def test_a_page_change_committed_on_a_new_day_dates_the_pages_that_day(self):
+        # In a clone of a copy of the tree, a change to the page committed
+        # late on 4 March 2031 west of Greenwich, 5 March in UTC, then a
+        # commit of another file a month later: the pages show 5 March, and
+        # so do those of a tree exported from that commit with the day its
+        # tarball carries, byte for byte.
+        native_only(self, "the copy builds for this machine")
+        need_program(self, "git")
+        pages = made_pages(self)
+        tree = tree_copy(self)
+        git = ["git", "-c", "user.name=A Contributor", "-c", "user.email=contributor@users.noreply.invalid"]
+
+        def commit(date, *paths):
+            env = dict(os.environ, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+            for step in (["add", "--", *paths], ["commit", "-q", "-m", "A change"]):
+                subprocess.run(git + step, cwd=tree, env=env, check=True, timeout=TIMEOUT, capture_output=True)
+
+        subprocess.run(["git", "init", "-q"], cwd=tree, check=True, timeout=TIMEOUT)
+        with open(os.path.join(tree, "doc", "farthest-pair.1"), "a", encoding="utf-8") as f:
+            f.write(".\\\" A change.\n")
+        commit("2031-03-04T23:30:00-05:00", ".")
+        with open(os.path.join(tree, "README.md"), "a", encoding="utf-8") as f:
+            f.write("\nA change.\n")
+        commit("2031-04-05T12:00:00+00:00", "README.md")
+        day = datetime.date(2031, 3, 5)
+        self.assertEqual(page_day(self, tree), day)
+        # West of Greenwich, where the commit's own day is 4 March.
+        with unittest.mock.patch.dict(os.environ, TZ="EST5"):
+            prefix, said = install_copy(self, tree)
+        self.assertIn("-- Manual pages: dated 2031-03-05, by the last commit that changed doc/farthest-pair.1\n", said)
+        folders = ["man1"] + [os.path.join(page_folder(lang), "man1") for lang in pages]
+        for lang, folder in zip([None, *pages], folders):
+            with self.subTest(lang=lang):
+                page = os.path.join(prefix, "share", "man", folder, "farthest-pair.1")
+                assert_dated(self, lang, day, render(self, page, "C.UTF-8")[-1])
+        # The tarball's tree, as release/run exports it.
+        exported = os.path.join(os.path.dirname(tree), "exported")
+        os.makedirs(exported)
+        archive = subprocess.run(["git", "archive", "--format=tar", "HEAD"], cwd=tree, capture_output=True,
                                  check=True, timeout=TIMEOUT).stdout
-        if changed:
-            day = datetime.datetime.now(datetime.timezone.utc).date()
-        else:
-            r = subprocess.run(["git", "log", "-1", "--format=%cd", "--date=format-local:%Y-%m-%d", "--", page],
-                               cwd=ROOT, capture_output=True, check=True, timeout=TIMEOUT, env=dict(os.environ, TZ="UTC"))
-            day = datetime.date.fromisoformat(r.stdout.decode().strip())
-        with open(os.path.join(ROOT, page), encoding="utf-8") as f:
-            dated = re.search(r"^\.Dd (.*)$", f.read(), re.M).group(1)
-        months = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
-                  "November", "December"]
-        want = f"{months[day.month - 1]} {day.day}, {day.year}"
-        self.assertEqual(dated, want, f"{page} last changed on {day}: give it the line .Dd {want}")
+        subprocess.run(["tar", "-x", "-C", exported], input=archive, check=True, timeout=TIMEOUT)
+        with open(os.path.join(exported, "doc", "farthest-pair.date"), "w", encoding="utf-8") as f:
+            f.write(subprocess.run(["cmake", "-P", os.path.join("cmake", "page-date.cmake")], cwd=tree,
+                                   capture_output=True, check=True, timeout=TIMEOUT).stdout.decode())
+        again, said = install_copy(self, exported)
+        self.assertIn("-- Manual pages: dated 2031-03-05, by doc/farthest-pair.date\n", said)
+        for folder in folders:
+            with self.subTest(folder=folder):
+                with open(os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), "rb") as f:
+                    made = f.read()
+                with open(os.path.join(again, "share", "man", folder, "farthest-pair.1"), "rb") as f:
+                    self.assertEqual(f.read(), made)
 
     def test_each_page_reads_alike_under_groff_and_mandoc(self):
         # man-db's man formats with groff; the man of FreeBSD, OpenBSD,
@@ -263,8 +377,9 @@ class Documents(unittest.TestCase):
     def test_nothing_that_must_stay_whole_breaks_at_any_width(self):
         # As man shows each page at every width from 60 to 100: no line
         # ends in the middle of a key's name such as Ctrl-D, no fixed prompt
-        # such as "3.pont y:" is cut, and no quoted text of up to 40
-        # characters runs onto a second line.
+        # such as "3.pont y:" is cut, no quoted text of up to 40
+        # characters runs onto a second line, and no punctuation is set
+        # apart from the parenthesis or quote that it follows.
         need_locales(self)
         pages = [page for _, page in every_page(self)]
         quoted = re.compile(r"‘([^’]*)’|„([^”]*)”|“([^”]*)”")
@@ -278,6 +393,9 @@ class Documents(unittest.TestCase):
                     cut = [m.group(0) for m in quoted.finditer(text)
                            if "\n" in m.group(0) and len(" ".join(m.group(0).split())) <= 42]
                     self.assertEqual(cut, [])
+                    # Punctuation after a closing parenthesis or quote
+                    # sticks to it.
+                    self.assertEqual(re.findall(r"[)’”]\s+[;,.:]", text), [])
 
     def test_each_page_lists_every_diagnostic_as_the_program_gives_it(self):
         # DIAGNOSTICS, as man shows it wide enough for each item's tag to
@@ -300,10 +418,11 @@ class Documents(unittest.TestCase):
                 with self.subTest(lang=lang, msgid=msgid):
                     shown = re.escape(said.get(msgid, msgid)).replace("%s", r"\S+").replace("%1\\$s", r"\S+")
                     prompt = r"\S+ " if msgid in READ_MESSAGES else ""
-                    self.assertTrue(any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed),
-                                    listed)
+                    if not any(re.fullmatch("farthest-pair: " + prompt + shown, item) for item in listed):
+                        self.fail(mismatch(lang, msgid, said.get(msgid, msgid), translated, listed))
             with self.subTest(lang=lang, msgid=TRY):
-                self.assertIn(said.get(TRY, TRY), " ".join(" ".join(section).split()))
+                if said.get(TRY, TRY) not in " ".join(" ".join(section).split()):
+                    self.fail(mismatch(lang, TRY, said.get(TRY, TRY), translated, section))
 
     def test_the_page_spells_its_hungarian_word(self):
         # As man shows the page, or, for a Windows build, in the text that
@@ -486,7 +605,7 @@ class Install(unittest.TestCase):
         prefix, _ = install_copy(self, tree)
         r = run(b"", args=["--version"], exe=os.path.join(prefix, "bin", "farthest-pair"))
         self.assertEqual((r.stdout, r.returncode), (f"farthest-pair {bumped}\n".encode(), 0))
-        for lang, folder in [("C", "man1")] + [("C.UTF-8", os.path.join(lang, "man1")) for lang in pages]:
+        for lang, folder in [("C", "man1")] + [("C.UTF-8", os.path.join(page_folder(lang), "man1")) for lang in pages]:
             with self.subTest(folder):
                 rendered = render(self, os.path.join(prefix, "share", "man", folder, "farthest-pair.1"), lang)
                 self.assertEqual(rendered[-1].split()[:2], ["farthest-pair", bumped])

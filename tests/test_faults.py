@@ -40,7 +40,11 @@ class Faults(unittest.TestCase):
     def run_with(self, faults, data, args=()):
         """Runs the program on a file holding data; returns the result and
         the offset the run left."""
-        env = dict(os.environ, LD_PRELOAD=self.library, FAULTS=faults)
+        # By its name, found in its folder: LD_PRELOAD splits at spaces,
+        # which a build folder's path may hold, and LD_LIBRARY_PATH does not.
+        folder, name = os.path.split(self.library)
+        env = dict(os.environ, LD_PRELOAD=name, FAULTS=faults,
+                   LD_LIBRARY_PATH=os.pathsep.join(p for p in (folder, os.environ.get("LD_LIBRARY_PATH")) if p))
         return run_file(data, env=env, args=args)
 
     def test_faults(self):

@@ -60,6 +60,7 @@ from harness import (
     page_messages,
     staged_page,
     page_name_line,
+    page_folder,
     tree_copy,
     install_copy,
 )
@@ -204,7 +205,7 @@ def i18nspector_findings(test, files):
     need_program(test, "i18nspector")
     r = subprocess.run(["i18nspector", *files], capture_output=True, timeout=TIMEOUT)
     test.assertEqual(r.returncode, 0, r.stderr)
-    placeholder = re.compile(r"^W: \S+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
+    placeholder = re.compile(r"^W: .+: invalid-(report-msgid-bugs-to|last-translator) .*@users\.noreply\.invalid")
     return [line for line in r.stdout.decode().splitlines()
             if line[:2] in ("E:", "W:") and not placeholder.match(line)]
 
@@ -597,22 +598,42 @@ class Translations(unittest.TestCase):
 
     def test_the_readme_recipe_for_a_new_language(self):
         # The README's lines, pasted twice into a copy of the tree, for a
-        # plain code, one with a region and one with a modifier, each the
-        # first that the tree does not use yet; then, in each, one message
-        # translated, with a letter beyond ASCII, and the translator named,
-        # and the copy built and installed. Each catalogue works and passes
-        # i18nspector; each page, not yet translated, is not made, and the
-        # configure step says so.
+        # code of each kind below, each the first of its pool that the tree
+        # does not use yet; then, in each, one message translated, with a
+        # letter beyond ASCII, and the translator named, and the copy built
+        # and installed. Each catalogue works and passes i18nspector. A page
+        # whose catalogue is filled, as msginit fills an English variant's
+        # and msgen stands in for a translator here, is made and installed
+        # where man-db finds it under the code's locale and lintian takes it;
+        # any other waits for its translator, which the configure step says.
         native_only(self, "the recipe builds for this machine")
-        need_program(self, "msginit", "msgconv", "po4a", "cmake", "i18nspector")
+        need_program(self, "msginit", "msgconv", "msgen", "po4a", "cmake", "i18nspector", "man")
         with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
         self.assertRegex(recipe, r"\bde\b")
         used = {c for found in languages() for c in found}
-        codes = [next(c for c in pool if c not in used)
-                 for pool in (["eo", "fr", "it", "es"], ["pt_BR", "fr_CA", "en_GB"], ["sr@latin", "ca@valencia"])]
+        spoken = {re.split("[_@]", c)[0] for c in used}
+        # Each pool, whether its page is filled, and the folder under
+        # share/man that a filled page goes in, by its code.
+        kinds = [
+            (["eo", "it", "es"], False, None),
+            (["fr_BE", "es_MX", "de_AT"], True, lambda code: code.split("_")[0]),
+            (["pt_BR", "zh_TW"], True, lambda code: code),
+            (["en_GB", "en_AU"], False, lambda code: "en"),
+            (["sr@latin", "ca@valencia"], False, None),
+        ]
+        codes = []
+        for pool, fill, folder in kinds:
+            # Not a code whose page would go in the folder of a language
+            # that the tree has already.
+            code = next((c for c in pool if c not in used and not (folder and folder(c) != c
+                                                                  and c.split("_")[0] in spoken)), None)
+            with self.subTest(pool=pool):
+                if code is None:
+                    self.skipTest(f"the tree has a language of each of {pool} already")
+                codes.append((code, fill, folder and folder(code)))
         tree = tree_copy(self)
-        for code in codes:
+        for code, *_ in codes:
             for paste in (1, 2):
                 for line in re.sub(r"\bde\b", code, recipe).splitlines():
                     with self.subTest(code=code, paste=paste, line=line):
@@ -622,45 +643,82 @@ class Translations(unittest.TestCase):
         for name in ("po/LINGUAS", "doc/po4a.cfg"):
             with open(os.path.join(tree, name), encoding="utf-8") as f:
                 words = f.read().split()
-            self.assertEqual([words.count(code) for code in codes], [1] * len(codes), name)
-        for code in codes:
+            self.assertEqual([words.count(code) for code, *_ in codes], [1] * len(codes), name)
+        for code, fill, _ in codes:
             po = os.path.join(tree, "po", f"{code}.po")
             with open(po, encoding="utf-8") as f:
                 self.assertIn('"Content-Type: text/plain; charset=UTF-8\\n"', f.read())
-            subprocess.run(["sed", "-i", "-e", f'/^msgid "{END}"/{{n;s/^msgstr ""/msgstr "fino ({code}), ĉu"/}}',
+            subprocess.run(["sed", "-i", "-e", f'/^msgid "{END}"/{{n;s/^msgstr ".*"/msgstr "fino ({code}), ĉu"/}}',
                             "-e", 's/^"Last-Translator: .*/"Last-Translator: Ludoviko Zamenhof '
                             '<ludoviko@users.noreply.invalid>\\\\n"/', po], check=True, timeout=TIMEOUT)
             self.assertEqual(i18nspector_findings(self, [po]), [])
+            if fill:
+                page_po = os.path.join(tree, "doc", "po", f"{code}.po")
+                subprocess.run(["msgen", "-o", page_po, page_po], check=True, timeout=TIMEOUT)
         prefix, said = install_copy(self, tree)
-        for code in codes:
+        man = os.path.join(prefix, "share", "man")
+        for code, _, folder in codes:
             with self.subTest(code):
-                self.assertIn(f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs "
-                              f"{FACTS['page_threshold']}%\n", said)
-                self.assertFalse(os.path.exists(os.path.join(prefix, "share", "man", code)))
                 r = run(b"", exe=os.path.join(prefix, "bin", "farthest-pair"), env=locale_env("C.UTF-8", code))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), failed(0, f"fino ({code}), ĉu"))
+                waits = (f"-- Languages: the manual page in {code} is not made: only 0% translated, and it needs "
+                         f"{FACTS['page_threshold']}%\n")
+                if folder is None:
+                    self.assertIn(waits, said)
+                    self.assertFalse(os.path.exists(os.path.join(man, code)))
+                    continue
+                self.assertNotIn(f"manual page in {code} is not made", said)
+                # man-db looks in a folder's language folders when MANPATH
+                # names it, but not when -M does.
+                r = subprocess.run(["man", "-w", "-L", f"{code}.UTF-8", "farthest-pair"], capture_output=True,
+                                   timeout=TIMEOUT, env=dict(locale_env("C.UTF-8"), MANPATH=man))
+                self.assertEqual((r.stdout.decode(), r.returncode),
+                                 (os.path.join(man, folder, "man1", "farthest-pair.1") + "\n", 0), r.stderr)
+        # Nothing else, and the English page as the tree's own, but for
+        # its date: the copy has no history.
+        self.assertEqual(sorted(os.listdir(man)), sorted({"man1"} | {page_folder(lang) for lang in made_pages(self)}
+                                                         | {folder for *_, folder in codes if folder}))
+        with open(os.path.join(man, "man1", "farthest-pair.1"), "rb") as f, \
+                open(os.path.join(stage_prefix(self), "share", "man", "man1", "farthest-pair.1"), "rb") as g:
+            self.assertEqual(f.read().split(b"\n", 1)[1], g.read().split(b"\n", 1)[1])
 
     def test_update_po_changes_only_what_changed(self):
         # With no message changed, an update leaves every catalogue as it
-        # was but for the dates that the tools write.
+        # was but for the dates that the tools write. Where the tree's
+        # source or page changed since its last update, which waits for
+        # update-po, the first update brings it in step and the second is
+        # the one that must change nothing.
         native_only(self, "the copy builds for this machine")
         need_program(self, "msgmerge", "po4a", "cmake")
         tree = tree_copy(self)
         messages, pages = languages()
         files = ([os.path.join("po", f"{lang}.po") for lang in messages] + ["po/farthest-pair.pot"]
                  + [os.path.join("doc", "po", f"{lang}.po") for lang in pages] + ["doc/po/farthest-pair.pot"])
-        before = {}
-        for name in files:
-            with open(os.path.join(tree, name), encoding="utf-8") as f:
-                before[name] = f.read()
-        for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
-                     ["cmake", "--build", "build", "--target", "update-po"]):
-            r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
-            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         dated = re.compile(r'^"(POT-Creation|PO-Revision)-Date: .*\n', re.M)
+        msgids = re.compile(r'^msgid ((?:".*"\n)+)', re.M)
+
+        def read():
+            found = {}
+            for name in files:
+                with open(os.path.join(tree, name), encoding="utf-8") as f:
+                    found[name] = dated.sub("", f.read())
+            return found
+
+        def update():
+            for step in (["cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF"],
+                         ["cmake", "--build", "build", "--target", "update-po"]):
+                r = subprocess.run(step, cwd=tree, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            return read()
+
+        before = read()
+        after = update()
+        templates = ["po/farthest-pair.pot", "doc/po/farthest-pair.pot"]
+        if any(msgids.findall(after[t]) != msgids.findall(before[t]) for t in templates):
+            before, after = after, update()
         for name in files:
-            with self.subTest(name), open(os.path.join(tree, name), encoding="utf-8") as f:
-                self.assertEqual(dated.sub("", f.read()), dated.sub("", before[name]))
+            with self.subTest(name):
+                self.assertEqual(after[name], before[name])
 
     def test_linguas_as_gettext_reads_it(self):
         # Several codes on a line, comments, and a code given twice.

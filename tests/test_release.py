@@ -6,6 +6,7 @@ must refuse, in a line of its own, without running anything they carry."""
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -54,7 +55,7 @@ def reseal(dist):
 
 def plant(ran):
     """A shell command that leaves the file ran if anything runs it."""
-    return f"#!/bin/sh\ntouch {ran}\n"
+    return f"#!/bin/sh\ntouch {shlex.quote(ran)}\n"
 
 
 # ---- The altered releases: each a function of the test, the release's
@@ -65,10 +66,10 @@ def replaced_program(t, dist, ran):
     # A valid package, its program a script, with checksums to match.
     deb = named(dist, ".deb")
     tree = os.path.join(t.folder, "tree-" + os.path.basename(ran))
-    sh(t, f"dpkg-deb -R {dist}/{deb} {tree}")
+    sh(t, f"dpkg-deb -R {shlex.quote(dist)}/{deb} {shlex.quote(tree)}")
     with open(os.path.join(tree, "usr", "bin", "farthest-pair"), "w", encoding="utf-8") as f:
         f.write(plant(ran))
-    sh(t, f"dpkg-deb --root-owner-group -b {tree} {dist}/{deb} && dpkg-deb -I {dist}/{deb}")
+    sh(t, f"dpkg-deb --root-owner-group -b {shlex.quote(tree)} {shlex.quote(dist)}/{deb} && dpkg-deb -I {shlex.quote(dist)}/{deb}")
     reseal(dist)
     return re.escape(deb) + " differs from the rebuild"
 
@@ -76,11 +77,11 @@ def replaced_program(t, dist, ran):
 def replaced_exe(t, dist, ran):
     zip_name = named(dist, ".zip")
     tree = os.path.join(t.folder, "zip-" + os.path.basename(ran))
-    sh(t, f"unzip -q {dist}/{zip_name} -d {tree}")
+    sh(t, f"unzip -q {shlex.quote(dist)}/{zip_name} -d {shlex.quote(tree)}")
     top = os.listdir(tree)[0]
     with open(os.path.join(tree, top, "farthest-pair.exe"), "w", encoding="utf-8") as f:
         f.write(plant(ran))
-    sh(t, f"rm {dist}/{zip_name} && cd {tree} && zip -q -X -D -9 {dist}/{zip_name} {top}/*")
+    sh(t, f"rm {shlex.quote(dist)}/{zip_name} && cd {shlex.quote(tree)} && zip -q -X -D -9 {shlex.quote(dist)}/{zip_name} {top}/*")
     reseal(dist)
     return re.escape(zip_name) + " differs from the rebuild"
 
@@ -90,11 +91,11 @@ def added_build_command(t, dist, ran):
     tarball = named(dist, ".tar.gz")
     tree = os.path.join(t.folder, "tar-" + os.path.basename(ran))
     os.mkdir(tree)
-    sh(t, f"tar -xzf {dist}/{tarball} -C {tree}")
+    sh(t, f"tar -xzf {shlex.quote(dist)}/{tarball} -C {shlex.quote(tree)}")
     top = os.listdir(tree)[0]
     with open(os.path.join(tree, top, "CMakeLists.txt"), "a", encoding="utf-8") as f:
-        f.write(f"execute_process(COMMAND touch {ran})\n")
-    sh(t, f"cd {tree} && tar -cf - {top} | gzip -9n > {dist}/{tarball}")
+        f.write(f"execute_process(COMMAND touch {shlex.quote(ran)})\n")
+    sh(t, f"cd {shlex.quote(tree)} && tar -cf - {top} | gzip -9n > {shlex.quote(dist)}/{tarball}")
     reseal(dist)
     return re.escape(tarball) + " differs from the rebuild"
 
@@ -156,9 +157,9 @@ def record_line(line, said, add=False):
             lines = f.read().split("\n")
         key = line.split(":")[0] + ": "
         if add:
-            lines.insert(-1, line.format(ran=ran))
+            lines.insert(-1, line.format(ran=shlex.quote(ran)))
         else:
-            lines = [line.format(ran=ran) if ln.startswith(key) else ln for ln in lines]
+            lines = [line.format(ran=shlex.quote(ran)) if ln.startswith(key) else ln for ln in lines]
         with open(record, "w", encoding="utf-8") as f:
             f.write("\n".join(lines))
         reseal(dist)
@@ -241,7 +242,7 @@ class Release(unittest.TestCase):
             if whole:
                 self.need_toolchains()
             dist = os.path.join(self.folder, "whole" if whole else "first")
-            sh(self, f"bash release/run {'' if whole else '--arch ' + self.arch} {dist}")
+            sh(self, f"bash release/run {'' if whole else '--arch ' + self.arch} {shlex.quote(dist)}")
             self.made[whole] = dist
         return self.made[whole]
 
@@ -257,13 +258,13 @@ class Release(unittest.TestCase):
         return os.path.join(dist, named(dist, f"_{self.arch}.deb"))
 
     def verify(self, dist):
-        return sh(self, f"bash release/verify {dist}", ok=None)
+        return sh(self, f"bash release/verify {shlex.quote(dist)}", ok=None)
 
     def test_made_again_to_the_byte_from_another_clone(self):
         clone = os.path.join(self.folder, "clone")
-        sh(self, f"git clone -q {self.repo} {clone}")
+        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
         second = os.path.join(self.folder, "second")
-        sh(self, f"bash release/run --arch {self.arch} {second}", cwd=clone)
+        sh(self, f"bash release/run --arch {self.arch} {shlex.quote(second)}", cwd=clone)
         self.assertEqual(sorted(os.listdir(second)), sorted(os.listdir(self.dist)))
         for name in os.listdir(second):
             with self.subTest(name), open(os.path.join(self.dist, name), "rb") as a, \
@@ -275,7 +276,7 @@ class Release(unittest.TestCase):
         dist = os.path.join(self.folder, "environment")
         env = dict(os.environ, CXXFLAGS="-O0", CPPFLAGS="-DNDEBUG", LDFLAGS="-s", DEB_CXXFLAGS_APPEND="-O0",
                    DEB_BUILD_PROFILES="nocheck", MAKEFLAGS="-j1", CMAKE_BUILD_TYPE="Debug", ZIPOPT="-0", GZIP="-1")
-        sh(self, f"bash release/run --arch {self.arch} {dist}", env=env)
+        sh(self, f"bash release/run --arch {self.arch} {shlex.quote(dist)}", env=env)
         for name in os.listdir(self.dist):
             with self.subTest(name), open(os.path.join(self.dist, name), "rb") as a, \
                     open(os.path.join(dist, name), "rb") as b:
@@ -285,9 +286,9 @@ class Release(unittest.TestCase):
         # As a packager runs it, with the commit's date, under a umask that
         # lets the group write.
         clone = os.path.join(self.folder, "packager")
-        sh(self, f"git clone -q {self.repo} {clone}")
+        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
         epoch = sh(self, "git log -1 --format=%ct").stdout.decode().strip()
-        sh(self, f"umask 002 && SOURCE_DATE_EPOCH={epoch} TZ=UTC LC_ALL=C "
+        sh(self, f"umask 002 && SOURCE_DATE_EPOCH={epoch} TZ=UTC LC_ALL=C.UTF-8 "
                  f"cmake --workflow --preset deb-{self.arch}", cwd=clone)
         made = self.package(os.path.join(clone, f"build-deb-{self.arch}"))
         with open(made, "rb") as a, open(self.package(self.dist), "rb") as b:
@@ -303,14 +304,14 @@ class Release(unittest.TestCase):
         for build, options in (("opt", ""), ("noopt", "noopt nostrip")):
             dist = os.path.join(self.folder, build)
             sh(self, f"DEB_BUILD_MAINT_OPTIONS=hardening=-fortify DEB_BUILD_OPTIONS='{options}' "
-                     f"bash release/run --arch {self.arch} {dist}")
+                     f"bash release/run --arch {self.arch} {shlex.quote(str(dist))}")
             tree = os.path.join(self.folder, build + "-tree")
-            sh(self, f"dpkg-deb -x {self.package(dist)} {tree}")
+            sh(self, f"dpkg-deb -x {shlex.quote(str(self.package(dist)))} {shlex.quote(str(tree))}")
             program = os.path.join(tree, "usr", "bin", "farthest-pair")
-            sh(self, f"objcopy -O binary --only-section=.text {program} {tree}.text")
+            sh(self, f"objcopy -O binary --only-section=.text {shlex.quote(str(program))} {shlex.quote(str(tree))}.text")
             with open(f"{tree}.text", "rb") as f:
                 text[build] = f.read()
-            sections = sh(self, f"readelf -S {program}").stdout.decode()
+            sections = sh(self, f"readelf -S {shlex.quote(str(program))}").stdout.decode()
             with self.subTest(build):
                 self.assertEqual(".symtab" in sections, build == "noopt", "nostrip, and only nostrip, keeps symbols")
                 with open(os.path.join(dist, named(dist, "-build.txt")), encoding="utf-8") as f:
@@ -323,11 +324,11 @@ class Release(unittest.TestCase):
     def test_verify_passes_an_untouched_release_from_another_clone_under_umask_077(self):
         # The whole release where every toolchain is here, as CI has them.
         clone = os.path.join(self.folder, "verifier clone")
-        sh(self, f"git clone -q {self.repo} '{clone}'")
+        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
         for whole in (False, True):
             with self.subTest("whole" if whole else "this machine's package"):
                 dist = self.release(whole)
-                r = sh(self, f"umask 077 && bash release/verify {dist}", cwd=clone, ok=None)
+                r = sh(self, f"umask 077 && bash release/verify {shlex.quote(dist)}", cwd=clone, ok=None)
                 self.assertEqual(r.returncode, 0, r.stderr.decode()[-3000:])
                 self.assertTrue(r.stderr.decode().endswith("verify: all files passed: the release is its commit's, "
                                                            "made again here\n"))
@@ -358,7 +359,7 @@ class Release(unittest.TestCase):
     def test_a_second_run_into_a_release_refuses_and_leaves_it_whole(self):
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             before = f.read()
-        r = sh(self, f"bash release/run --arch {self.arch} {self.dist}", ok=False)
+        r = sh(self, f"bash release/run --arch {self.arch} {shlex.quote(str(self.dist))}", ok=False)
         self.assertRegex(r.stderr.decode(), "already holds files")
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             self.assertEqual(f.read(), before)
