@@ -18,7 +18,7 @@
 //   Ad          writes to a descriptor; the system's write call
 //   angol       English; a nyelv
 //   Atugor      skips white space
-//   baj         the kind of a read's failure: a hiba
+//   baj         how a read went: a kudarc
 //   be          standard input, as read so far: an olvaso
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Befejez     ends a line and writes it
@@ -33,6 +33,7 @@
 //   elojel      the sign that a read consumed, or semmi
 //   Elutasit    refuses an argument
 //   elso        the first argument
+//   fajta       the kind of a read's failure: a hiba
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
@@ -56,7 +57,7 @@
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of the line being built
-//   Jelzes      begins a diagnostic line on standard error
+//   Jelez       writes a diagnostic on standard error
 //   kapcsolo    the argument is an option, not an operand
 //   kapott      what a read gave: a count of bytes, 0 at the end, or -1
 //   Kap         reads from standard input; the system's read call
@@ -72,6 +73,7 @@
 //               does
 //   kod         a byte quoted as \xHH
 //   kov         the index of the next byte of the block not yet consumed
+//   kudarc      how a read went: its kind, and the errno of a failed call
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
 //   lelet       what a read found where a number should begin
@@ -89,7 +91,7 @@
 //   olvaso      the reader's state
 //   osszeg      the low 64 bits of a squared distance, as they are summed
 //   Oszt        divides a squared distance by ten
-//   Panasz      appends why a read failed to standard error's line
+//   Panasz      reports why a read failed
 //   Rendszerok  the system's reason for an errno, in a nyelv
 //   semleges    the C locale, whose reasons are English
 //   semmi       no byte: input has ended or failed
@@ -99,6 +101,7 @@
 //   sorhossz    how many bytes a line holds at most
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
+//   sugoval     a line that points to --help follows the diagnostic
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   szoveg      a text handed on
@@ -106,7 +109,8 @@
 //               argument
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
-//   tengely     the axis of a prompt, 'x' or 'y'
+//   tengely     the axis of a prompt, 'x' or 'y'; NUL for a diagnostic
+//               that follows no prompt
 //   Tesz        appends text to a line
 //   tolt        what fills a message: a toltelek
 //   toltelek    what fills a message: bytes to quote, or the reason for an
@@ -471,6 +475,12 @@ void Jegyek(std::uint64_t& m)
 
 enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
 
+// How a read went: its kind, and for rendszer the errno of the failed call.
+struct kudarc {
+    hiba fajta;
+    int hibakod;
+};
+
 // What stood where a number should begin, so that a message can show it: the
 // sign consumed and the byte after it, each semmi where there was none.
 struct lelet {
@@ -479,12 +489,12 @@ struct lelet {
 };
 
 // Reads one decimal integer, consuming no byte past its last digit.
-void Olvas(std::int32_t& v, hiba& baj, lelet& l)
+void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
 {
     Atugor();
     l = {semmi, Nez()};
     if (l.c == semmi) {
-        baj = be.hibakod != 0 ? hiba::rendszer : hiba::vege;
+        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::vege, be.hibakod};
         return;
     }
     if (l.c == '+' || l.c == '-') {
@@ -493,7 +503,7 @@ void Olvas(std::int32_t& v, hiba& baj, lelet& l)
         l.c = Nez();
     }
     if (!Jegy(l.c)) {
-        baj = be.hibakod != 0 ? hiba::rendszer : hiba::nemszam;
+        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::nemszam, be.hibakod};
         return;
     }
     const bool neg = l.elojel == '-';
@@ -501,16 +511,16 @@ void Olvas(std::int32_t& v, hiba& baj, lelet& l)
     Jegyek(m);
     // A failed read may have cut the number short: its value is unknown.
     if (be.hibakod != 0) {
-        baj = hiba::rendszer;
+        baj = {hiba::rendszer, be.hibakod};
         return;
     }
     if (m > (neg ? hatar : hatar - 1)) {
-        baj = hiba::tartomany;
+        baj = {hiba::tartomany, 0};
         return;
     }
     const auto m64 = static_cast<std::int64_t>(m);
     v = static_cast<std::int32_t>(neg ? -m64 : m64);
-    baj = hiba::nincs;
+    baj = {hiba::nincs, 0};
 }
 
 // Leaves a seekable input just past the last byte consumed, so that whoever
@@ -665,18 +675,20 @@ void Kitolt(kimenet& cel, std::string_view minta, const toltelek& tolt, nyelv ny
     }
 }
 
-// Appends the message msgid, translated, and filled with tolt. It is
-// translated first: only once Fordit has taken the locale does the C
-// library give the reason in the user's language. A translation that does
-// not take the value as msgid does gives way to the English message, filled
-// in English, as where there is no translation.
-void Uzen(kimenet& cel, const char* msgid, const toltelek& tolt)
+// Appends the message msgid, translated, and filled with tolt where it has
+// a value. It is translated first: only once Fordit has taken the locale
+// does the C library give the reason in the user's language. A translation
+// that does not take the value as msgid does gives way to the English
+// message, filled in English, as where there is no translation.
+void Uzen(kimenet& cel, const char* msgid, const toltelek* tolt)
 {
     const char* forditas = Fordit(msgid);
-    if (forditas != msgid && Kitoltheto(forditas)) {
-        Kitolt(cel, forditas, tolt, nyelv::helyi);
+    if (tolt == nullptr) {
+        Tesz(cel, forditas);
+    } else if (forditas != msgid && Kitoltheto(forditas)) {
+        Kitolt(cel, forditas, *tolt, nyelv::helyi);
     } else {
-        Kitolt(cel, msgid, tolt, nyelv::angol);
+        Kitolt(cel, msgid, *tolt, nyelv::angol);
     }
 }
 
@@ -721,10 +733,32 @@ void Tavsor(const ntav& h)
     Befejez(ki);
 }
 
-// Should standard error fail too, there is nowhere left to say so.
-void Jelzes()
+void Kerdes(kimenet& cel, std::int32_t i, char tengely)
+{
+    Szam(cel, i);
+    Tesz(cel, ".pont ");
+    Tesz(cel, std::string_view(&tengely, 1));
+    Tesz(cel, ":");
+}
+
+// Writes a diagnostic on standard error: the program's name, the prompt
+// whose read failed, as in "3.pont y: end of input", unless tengely is NUL,
+// then the message msgid with what fills it, or nullptr where it has no
+// value, and the line end; then, where sugoval, the line that points to
+// --help. Should standard error fail too, there is nowhere left to say so.
+void Jelez(std::int32_t i, char tengely, const char* msgid, const toltelek* tolt, bool sugoval)
 {
     Tesz(hibaki, "farthest-pair: ");
+    if (tengely != '\0') {
+        Kerdes(hibaki, i, tengely);
+        Tesz(hibaki, " ");
+    }
+    Uzen(hibaki, msgid, tolt);
+    Befejez(hibaki);
+    if (sugoval) {
+        Uzen(hibaki, "Try 'farthest-pair --help' for more information.", nullptr);
+        Befejez(hibaki);
+    }
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -746,31 +780,21 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    Jelzes();
+    const toltelek tolt{.talalt = {}, .hibakod = ki.hibakod};
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device"; as %s or %1$s, once, with no other % but %%.
-    Uzen(hibaki, "write error: %s", toltelek{.talalt = {}, .hibakod = ki.hibakod});
-    Befejez(hibaki);
+    Jelez(0, '\0', "write error: %s", &tolt, false);
     return 1;
 }
 
 // ---- The dialogue
 
-void Kerdes(kimenet& cel, std::int32_t i, char tengely)
+// Reports why the read for the prompt of point i and axis tengely failed.
+void Panasz(std::int32_t i, char tengely, const kudarc& baj, const lelet& l)
 {
-    Szam(cel, i);
-    Tesz(cel, ".pont ");
-    Tesz(cel, std::string_view(&tengely, 1));
-    Tesz(cel, ":");
-}
-
-// Each reason follows the prompt that failed, as in "3.pont y: end of
-// input".
-void Panasz(hiba baj, const lelet& l)
-{
-    switch (baj) {
+    switch (baj.fajta) {
     case hiba::vege:
-        Tesz(hibaki, Fordit("end of input"));
+        Jelez(i, tengely, "end of input", nullptr, false);
         break;
     case hiba::nemszam: {
         std::array<char, 2> talalt{};
@@ -780,24 +804,26 @@ void Panasz(hiba baj, const lelet& l)
                 talalt[hany++] = static_cast<char>(c);  // two at most
             }
         }
+        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany), .hibakod = 0};
         // TRANSLATORS: %s is what stood where the number should begin: the
         // sign, if there was one, and the byte after it, such as "-a" or
         // ".". Bytes outside printable ASCII, and the quote and the
         // backslash, stand as \xHH. The quotes are yours to choose. The
         // program fills %s itself: the translation must have it once, as %s
         // or %1$s, and no other % but %%, or the message stays English.
-        Uzen(hibaki, "not an integer: '%s'",
-             toltelek{.talalt = std::string_view(talalt.data(), hany), .hibakod = 0});
+        Jelez(i, tengely, "not an integer: '%s'", &tolt, false);
         break;
     }
     case hiba::tartomany:
-        Tesz(hibaki, Fordit("out of range (-2147483648 to 2147483647)"));
+        Jelez(i, tengely, "out of range (-2147483648 to 2147483647)", nullptr, false);
         break;
-    case hiba::rendszer:
+    case hiba::rendszer: {
+        const toltelek tolt{.talalt = {}, .hibakod = baj.hibakod};
         // TRANSLATORS: %s is the system's reason, such as "Is a directory";
         // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "read error: %s", toltelek{.talalt = {}, .hibakod = be.hibakod});
+        Jelez(i, tengely, "read error: %s", &tolt, false);
         break;
+    }
     case hiba::nincs:
         break;
     }
@@ -809,21 +835,17 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
     Kerdes(ki, i, tengely);
     Kuld(ki);
-    hiba baj = hiba::nincs;
+    kudarc baj{};
     lelet l{};
     Olvas(v, baj, l);
-    if (baj == hiba::nincs) {
+    if (baj.fajta == hiba::nincs) {
         return true;
     }
     // Before anything more is written, so that a signal on a write cannot
     // keep the read-ahead from the input.
     Visszaad();
-    Ir(ki, sorveg);
-    Jelzes();
-    Kerdes(hibaki, i, tengely);
-    Tesz(hibaki, " ");
-    Panasz(baj, l);
-    Befejez(hibaki);
+    Befejez(ki);
+    Panasz(i, tengely, baj, l);
     return false;
 }
 
@@ -842,20 +864,16 @@ void Sorok(std::string_view szoveg)
 // one that begins with "-", but for "-" alone, and any other an operand.
 int Elutasit(std::string_view arg, bool kapcsolo)
 {
-    Jelzes();
-    const toltelek talalt{.talalt = arg, .hibakod = 0};
+    const toltelek tolt{.talalt = arg, .hibakod = 0};
     if (kapcsolo) {
         // TRANSLATORS: %s is the argument, quoted as in "not an integer";
         // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "unrecognized option '%s'", talalt);
+        Jelez(0, '\0', "unrecognized option '%s'", &tolt, true);
     } else {
         // TRANSLATORS: %s is the argument, quoted as in "not an integer";
         // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "extra operand '%s'", talalt);
+        Jelez(0, '\0', "extra operand '%s'", &tolt, true);
     }
-    Befejez(hibaki);
-    Tesz(hibaki, Fordit("Try 'farthest-pair --help' for more information."));
-    Befejez(hibaki);
     return 1;
 }
 
