@@ -16,6 +16,7 @@
 // locals and parameters that their own line explains:
 //
 //   Ad          writes to a descriptor; the system's write call
+//   allapot     the conversion state that Betu starts each character with
 //   angol       English; a nyelv
 //   Atugor      skips white space
 //   baj         how a read went: a kudarc
@@ -23,12 +24,16 @@
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Befejez     ends a line and writes it
 //   Beker       asks for one coordinate and reads it
+//   Betu        reads one character, in the user's character set
+//   betu        one character, as Betu reads it
+//   betuk       how many characters of talalt a message quotes
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi; a member of lelet
 //   cel         the kimenet written to
 //   Csuk        closes standard output; the system's close call
 //   db          how many points there are
+//   egesz       the bytes make a whole character
 //   eleje       where the digits not yet consumed begin, in the block
 //   elojel      the sign that a read consumed, or semmi
 //   Elutasit    refuses an argument
@@ -37,10 +42,12 @@
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
-//   Fordit      gives a message in the user's language
+//   Fordit      gives a message in the user's language, having taken the
+//               locale
 //   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
-//   hany        how many bytes a read found where a number should begin
+//   hany        how many bytes stand before the character that a message
+//               quotes: the sign's, 0 or 1
 //   hatar       past this, a number is out of range whatever follows
 //   helyek      how many places a translation has for its value
 //   helyi       the user's language; a nyelv
@@ -51,7 +58,8 @@
 //   hibakod     the errno of the call that failed
 //   Hoz         reads the next block of input
 //   hova        where a call puts what it gives
-//   Idez        appends bytes quoted, as a message shows what it found
+//   Idez        appends characters quoted, as a message shows what it
+//               found
 //   Indit       readies the descriptors for the dialogue
 //   Ir          writes a text to a descriptor, past its line
 //   Jegy        tells whether a byte is a digit
@@ -66,6 +74,7 @@
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   Kezikonyv   the last line of --help, which names the manual
 //   ki          standard output, as written so far: a kimenet
+//   ketes       the character must not stand as it is, printable or not
 //   kifogyott   input has ended and is never read again
 //   kimenet     a descriptor written to, how its writes went, and its line
 //   Kitolt      appends a message with its value in place
@@ -87,6 +96,7 @@
 //   ntav        a squared distance, 65 bits
 //   nyelv       the language of a system's reason: helyi or angol
 //   nyelvkesz   the locale has been taken from the environment
+//   nyomtathato the locale calls the character printable
 //   Olvas       reads one integer
 //   olvaso      the reader's state
 //   osszeg      the low 64 bits of a squared distance, as they are summed
@@ -111,10 +121,12 @@
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a prompt, 'x' or 'y'; NUL for a diagnostic
 //               that follows no prompt
+//   tobbi       how many bytes from utana a message may quote
 //   Tesz        appends text to a line
 //   tolt        what fills a message: a toltelek
 //   toltelek    what fills a message: bytes to quote, or the reason for an
 //               errno
+//   utana       the block from the byte that stopped a number on
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
@@ -138,15 +150,17 @@
 
 // ---- What differs between systems
 //
-// The reader and the writer reach the descriptors through these alone, and
-// the messages reach their translations through Fordit and the system's
-// reasons through Rendszerok. Windows' C runtime has the calls under names of
-// its own, with an int count, and translates line ends unless told not to.
-// The program writes CR LF there itself, so that every count is exact, and
-// reads binary bytes, so that every offset is: CR is white space anyway.
-// Ctrl-Z ends the input there, as it ends a text stream's. There is no
-// gettext there, and no man: the Windows build speaks English, and its
-// manual is a text file beside it.
+// The reader and the writer reach the descriptors through these alone, the
+// messages reach their translations through Fordit, the system's reasons
+// through Rendszerok, and a quote its characters through Betu. Windows' C
+// runtime has the calls under names of its own, with an int count, and
+// translates line ends unless told not to. The program writes CR LF there
+// itself, so that every count is exact, and reads binary bytes, so that
+// every offset is: CR is white space anyway. Ctrl-Z ends the input there, as
+// it ends a text stream's. There is no gettext there, and no man: the
+// Windows build speaks English, and its manual is a text file beside it. Nor
+// does it quote in a locale: every byte outside printable ASCII stays \xHH
+// there.
 
 namespace {
 
@@ -206,16 +220,37 @@ const char* Kezikonyv()
     return "The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n";
 }
 
+const char* Fordit(const char* szoveg)
+{
+    return szoveg;
+}
+
+const char* Rendszerok(int hibakod, nyelv /*ny*/)
+{
+    return std::strerror(hibakod);
+}
+
+// The console's code page is not the C runtime's locale, so a quote shows
+// printable ASCII alone as it is, byte by byte.
+std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
+{
+    const auto bajt = static_cast<unsigned char>(szoveg.front());
+    nyomtathato = bajt >= 0x20 && bajt <= 0x7E;
+    return 1;
+}
+
 }  // namespace
 
 #else
 
 #include <unistd.h>
 
+#include <clocale>
+#include <cwchar>
+#include <cwctype>
+
 #ifdef FORDITVA
 #include <libintl.h>
-
-#include <clocale>
 #endif
 
 namespace {
@@ -261,24 +296,45 @@ const char* Kezikonyv()
     return Fordit("The manual page tells the rest: man farthest-pair\n");
 }
 
-#ifdef FORDITVA
-
 // Taking the locale from the environment costs more than a whole dialogue,
 // so it is done only once a message is due, and never in a dialogue that
 // completes. The messages and the system's reasons then speak the user's
-// language, in the user's character set.
+// language, and what a message quotes is read in the user's character set;
+// a build without catalogues speaks English, but quotes alike.
 bool nyelvkesz = false;
 
 const char* Fordit(const char* szoveg)
 {
     if (!nyelvkesz) {
-        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
         static_cast<void>(std::setlocale(LC_CTYPE, ""));
+#ifdef FORDITVA
+        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
         static_cast<void>(bindtextdomain("farthest-pair", KATALOGUSOK));
+#endif
         nyelvkesz = true;
     }
+#ifdef FORDITVA
     return dgettext("farthest-pair", szoveg);
+#else
+    return szoveg;
+#endif
 }
+
+// The character that begins szoveg, in the character set of the locale that
+// Fordit took: its length, and whether the locale calls it printable. A byte
+// that begins no whole character, cut or invalid, is one byte, and not
+// printable, and so is NUL.
+std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
+{
+    std::mbstate_t allapot{};
+    wchar_t betu = 0;
+    const std::size_t n = std::mbrtowc(&betu, szoveg.data(), szoveg.size(), &allapot);
+    const bool egesz = n >= 1 && n <= szoveg.size();
+    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(betu)) != 0;
+    return egesz ? n : 1;
+}
+
+#ifdef FORDITVA
 
 // The reason in the user's language once Fordit has taken the locale, or
 // the C library's English one for a message in English, so that a line is
@@ -291,21 +347,7 @@ const char* Rendszerok(int hibakod, nyelv ny)
     return semleges == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, semleges);
 }
 
-#endif
-
-}  // namespace
-
-#endif
-
-namespace {
-
-#if defined(_WIN32) || !defined(FORDITVA)
-
-// A build without catalogues speaks English, and leaves the locale alone.
-const char* Fordit(const char* szoveg)
-{
-    return szoveg;
-}
+#else
 
 const char* Rendszerok(int hibakod, nyelv /*ny*/)
 {
@@ -313,6 +355,12 @@ const char* Rendszerok(int hibakod, nyelv /*ny*/)
 }
 
 #endif
+
+}  // namespace
+
+#endif
+
+namespace {
 
 // ---- The points and the search
 
@@ -482,17 +530,22 @@ struct kudarc {
 };
 
 // What stood where a number should begin, so that a message can show it: the
-// sign consumed and the byte after it, each semmi where there was none.
+// sign consumed and the byte after it, each semmi where there was none, and
+// for a byte that is no digit the block from it on, which holds the
+// character it begins as far as the block goes. A message quotes no more
+// than that: reading on for the rest of a character cut at the block's end
+// could wait at a pipe on a writer that waits for this program.
 struct lelet {
     int elojel;
     int c;
+    std::string_view utana;
 };
 
 // Reads one decimal integer, consuming no byte past its last digit.
 void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
 {
     Atugor();
-    l = {semmi, Nez()};
+    l = {semmi, Nez(), {}};
     if (l.c == semmi) {
         baj = {be.hibakod != 0 ? hiba::rendszer : hiba::vege, be.hibakod};
         return;
@@ -503,6 +556,9 @@ void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
         l.c = Nez();
     }
     if (!Jegy(l.c)) {
+        if (l.c != semmi) {
+            l.utana = std::string_view(be.blokk.data() + be.kov, be.tele - be.kov);
+        }
         baj = {be.hibakod != 0 ? hiba::rendszer : hiba::nemszam, be.hibakod};
         return;
     }
@@ -603,23 +659,37 @@ void Befejez(kimenet& cel)
     Kuld(cel);
 }
 
-// What fills a message's one value: the bytes found, which Idez quotes, or,
-// where hibakod is not 0, the system's reason for that errno.
+// What fills a message's one value: the first betuk characters of the bytes
+// found, which Idez quotes, or, where hibakod is not 0, the system's reason
+// for that errno.
 struct toltelek {
     std::string_view talalt;
+    std::size_t betuk;
     int hibakod;
 };
 
-// Printable ASCII stands as it is; the quote and the backslash, which would
-// make the quoting ambiguous, and every other byte stand as \xHH.
-void Idez(kimenet& cel, std::string_view talalt)
+// Quotes the first betuk characters of talalt, in the character set of the
+// locale that Fordit took. A character that it calls printable stands as it
+// is; every other byte, and the quote and the backslash, which would make
+// the quoting ambiguous, stand as \xHH. A control byte, such as the escape
+// that a terminal acts on, is never part of a character that stands.
+void Idez(kimenet& cel, std::string_view talalt, std::size_t betuk)
 {
     constexpr std::string_view hexa = "0123456789abcdef";
-    for (const char& kar : talalt) {
-        const auto bajt = static_cast<unsigned char>(kar);
-        if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
-            Tesz(cel, std::string_view(&kar, 1));
-        } else {
+    for (; betuk > 0 && !talalt.empty(); --betuk) {
+        bool nyomtathato = false;
+        const std::string_view betu = talalt.substr(0, Betu(talalt, nyomtathato));
+        talalt.remove_prefix(betu.size());
+        const bool ketes = betu == "'" || betu == "\\" || std::ranges::any_of(betu, [](char kar) {
+                               const auto bajt = static_cast<unsigned char>(kar);
+                               return bajt < 0x20 || bajt == 0x7F;
+                           });
+        if (nyomtathato && !ketes) {
+            Tesz(cel, betu);
+            continue;
+        }
+        for (const char kar : betu) {
+            const auto bajt = static_cast<unsigned char>(kar);
             const std::array<char, 4> kod{'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]};
             Tesz(cel, std::string_view(kod.data(), kod.size()));
         }
@@ -670,16 +740,17 @@ void Kitolt(kimenet& cel, std::string_view minta, const toltelek& tolt, nyelv ny
         if (tolt.hibakod != 0) {
             Tesz(cel, Rendszerok(tolt.hibakod, ny));
         } else {
-            Idez(cel, tolt.talalt);
+            Idez(cel, tolt.talalt, tolt.betuk);
         }
     }
 }
 
 // Appends the message msgid, translated, and filled with tolt where it has
 // a value. It is translated first: only once Fordit has taken the locale
-// does the C library give the reason in the user's language. A translation
-// that does not take the value as msgid does gives way to the English
-// message, filled in English, as where there is no translation.
+// does the C library give the reason in the user's language, and read what
+// is quoted in the user's character set. A translation that does not take
+// the value as msgid does gives way to the English message, filled in
+// English, as where there is no translation.
 void Uzen(kimenet& cel, const char* msgid, const toltelek* tolt)
 {
     const char* forditas = Fordit(msgid);
@@ -780,7 +851,7 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    const toltelek tolt{.talalt = {}, .hibakod = ki.hibakod};
+    const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = ki.hibakod};
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device"; as %s or %1$s, once, with no other % but %%.
     Jelez(0, '\0', "write error: %s", &tolt, false);
@@ -797,20 +868,27 @@ void Panasz(std::int32_t i, char tengely, const kudarc& baj, const lelet& l)
         Jelez(i, tengely, "end of input", nullptr, false);
         break;
     case hiba::nemszam: {
-        std::array<char, 2> talalt{};
+        // The sign, then the block's bytes from the one that stopped the
+        // number, as many as a character can take; Idez quotes the sign and
+        // one character of them.
+        std::array<char, 1 + MB_LEN_MAX> talalt{};
         std::size_t hany = 0;
-        for (const int c : {l.elojel, l.c}) {
-            if (c != semmi) {
-                talalt[hany++] = static_cast<char>(c);  // two at most
-            }
+        if (l.elojel != semmi) {
+            talalt[hany++] = static_cast<char>(l.elojel);
         }
-        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany), .hibakod = 0};
+        const std::size_t tobbi = std::min(l.utana.size(), talalt.size() - hany);
+        std::copy_n(l.utana.data(), tobbi, talalt.data() + hany);
+        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany + tobbi),
+                            .betuk = hany + 1,
+                            .hibakod = 0};
         // TRANSLATORS: %s is what stood where the number should begin: the
-        // sign, if there was one, and the byte after it, such as "-a" or
-        // ".". Bytes outside printable ASCII, and the quote and the
-        // backslash, stand as \xHH. The quotes are yours to choose. The
-        // program fills %s itself: the translation must have it once, as %s
-        // or %1$s, and no other % but %%, or the message stays English.
+        // sign, if there was one, and the character after it, such as "-a"
+        // or ".", or a letter with an accent. A character that the user's
+        // character set holds and calls printable stands as it is; every
+        // other byte, and the quote and the backslash, stand as \xHH. The
+        // quotes are yours to choose. The program fills %s itself: the
+        // translation must have it once, as %s or %1$s, and no other % but
+        // %%, or the message stays English.
         Jelez(i, tengely, "not an integer: '%s'", &tolt, false);
         break;
     }
@@ -818,7 +896,7 @@ void Panasz(std::int32_t i, char tengely, const kudarc& baj, const lelet& l)
         Jelez(i, tengely, "out of range (-2147483648 to 2147483647)", nullptr, false);
         break;
     case hiba::rendszer: {
-        const toltelek tolt{.talalt = {}, .hibakod = baj.hibakod};
+        const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = baj.hibakod};
         // TRANSLATORS: %s is the system's reason, such as "Is a directory";
         // as %s or %1$s, once, with no other % but %%.
         Jelez(i, tengely, "read error: %s", &tolt, false);
@@ -864,14 +942,17 @@ void Sorok(std::string_view szoveg)
 // one that begins with "-", but for "-" alone, and any other an operand.
 int Elutasit(std::string_view arg, bool kapcsolo)
 {
-    const toltelek tolt{.talalt = arg, .hibakod = 0};
+    // Each character takes a byte at least, so this is all of them.
+    const toltelek tolt{.talalt = arg, .betuk = arg.size(), .hibakod = 0};
     if (kapcsolo) {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
-        // as %s or %1$s, once, with no other % but %%.
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
+        // character by character; as %s or %1$s, once, with no other % but
+        // %%.
         Jelez(0, '\0', "unrecognized option '%s'", &tolt, true);
     } else {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
-        // as %s or %1$s, once, with no other % but %%.
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
+        // character by character; as %s or %1$s, once, with no other % but
+        // %%.
         Jelez(0, '\0', "extra operand '%s'", &tolt, true);
     }
     return 1;

@@ -1,4 +1,5 @@
-"""The input that a read refuses, and why, and input longer than any buffer."""
+"""The input that a read refuses, and why, what a message quotes in each
+locale, and input longer than any buffer."""
 
 import errno
 import os
@@ -9,17 +10,29 @@ import unittest
 from harness import (
     CMD,
     TIMEOUT,
+    WINDOWS,
+    EMULATOR,
+    FACTS,
+    PACKAGES,
+    skip,
     need_program,
     not_under_wine,
     SAMPLE,
     SAMPLE_OUT,
     END,
     RANGE,
+    NAN,
+    UNRECOGNIZED,
+    OPERAND,
     run,
+    run_file,
     read_error,
     dialogue,
     nan,
     failed,
+    lines,
+    refusal,
+    locale_env,
 )
 
 
@@ -119,6 +132,117 @@ class ReadErrors(unittest.TestCase):
         )
         out, err, status = failed(1, nan(b"."))
         self.assertEqual((r.stdout, r.returncode), (out + err, status))
+
+
+# The locales that Quoting runs under, made for it from the sources of
+# Debian's locales package. Their language code is one that ISO 639 keeps for
+# local use, so no catalogue speaks it and every message is in English.
+UTF8 = "qtz_QT.UTF-8"
+LATIN2 = "qtz_QT.ISO-8859-2"
+made = {}
+
+
+def made_locales(test):
+    """The folder for LOCPATH that holds UTF8 and LATIN2, made once a run, in
+    the target's byte order."""
+    if "folder" not in made:
+        need_program(test, "localedef")
+        if not os.path.exists("/usr/share/i18n/locales/en_US"):
+            skip(test, "the locale source en_US is missing", PACKAGES["localedef"])
+        folder = tempfile.TemporaryDirectory()
+        order = "--big-endian" if FACTS.get("byte_order") == "BIG_ENDIAN" else "--little-endian"
+        for name in (UTF8, LATIN2):
+            subprocess.run(["localedef", "--no-archive", order, "-c", "-i", "en_US", "-f", name.split(".")[1],
+                            os.path.join(folder.name, name)], capture_output=True, timeout=TIMEOUT)
+            test.assertTrue(os.path.isdir(os.path.join(folder.name, name)), "localedef made no " + name)
+        made["folder"] = folder
+    return made["folder"].name
+
+
+class Quoting(unittest.TestCase):
+    """What a diagnostic quotes, the found text or an argument, is read in
+    the user's locale: a character that its character set holds and calls
+    printable stands as it is; every other byte, and ' and \\, stand as
+    \\xHH. The found text is the sign, if any, and the whole character
+    that stopped the number, which the read does not consume."""
+
+    # Each case gives the bytes that stand between the quotes on standard
+    # error under C, then under UTF8, then under LATIN2: rb"\xc3" is an
+    # escape, four characters, and b"\xc3" the byte itself. The Windows
+    # build quotes in no locale, so it gives the first under all three.
+    LOCALES = ["C", UTF8, LATIN2]
+    # name, the bytes after "1 ", the quotes in each locale
+    FOUND = [
+        ("UTF-8 o with diaeresis", b"\xc3\xb6", rb"\xc3", b"\xc3\xb6", b"\xc3"),
+        ("ISO-8859-2 o with diaeresis", b"\xf6 2", rb"\xf6", rb"\xf6", b"\xf6"),
+        ("a sign, then a UTF-8 letter", b"-\xc3\xa9", rb"-\xc3", b"-\xc3\xa9", b"-\xc3"),
+        ("a character of three bytes, the euro sign", b"\xe2\x82\xac5", rb"\xe2", b"\xe2\x82\xac", b"\xe2"),
+        ("an invalid sequence", b"\xc3(", rb"\xc3", rb"\xc3", b"\xc3"),
+        ("a lone continuation byte", b"\xb6\xb6", rb"\xb6", rb"\xb6", b"\xb6"),
+        ("a character cut by the end of input", b"\xe2\x82", rb"\xe2", rb"\xe2", b"\xe2"),
+        ("a control character", b"\x07", rb"\x07", rb"\x07", rb"\x07"),
+        ("an escape, as a terminal would act on it", b"\x1b[31m", rb"\x1b", rb"\x1b", rb"\x1b"),
+        ("a C1 control, whole in UTF-8", b"\xc2\x85", rb"\xc2", rb"\xc2\x85", b"\xc2"),
+        ("a quote", b"'", rb"\x27", rb"\x27", rb"\x27"),
+    ]
+    # name, the argument, the quotes in each locale
+    ARGUMENTS = [
+        ("a file name with accents", b"p\xc3\xb6tty\xc3\xb6k.txt",
+         rb"p\xc3\xb6tty\xc3\xb6k.txt", b"p\xc3\xb6tty\xc3\xb6k.txt", b"p\xc3\xb6tty\xc3\xb6k.txt"),
+        ("an option with a letter", b"-\xc3\xb6", rb"-\xc3\xb6", b"-\xc3\xb6", b"-\xc3\xb6"),
+        ("an ISO-8859-2 letter between ASCII", b"a\xf6b", rb"a\xf6b", rb"a\xf6b", b"a\xf6b"),
+        ("a C1 control and a letter", b"\xc2\x85\xc3\xa9", rb"\xc2\x85\xc3\xa9", rb"\xc2\x85" + b"\xc3\xa9",
+         b"\xc2" + rb"\x85" + b"\xc3\xa9"),
+        ("an escape sequence", b"\x1b[2Jx", rb"\x1b[2Jx", rb"\x1b[2Jx", rb"\x1b[2Jx"),
+    ]
+
+    def env(self, name):
+        if name == "C":
+            return locale_env("C")
+        if EMULATOR and not WINDOWS and name != UTF8 and FACTS.get("byte_order") == "BIG_ENDIAN":
+            skip(self, "not under an emulator of a big-endian target: its C library converts " + name
+                 + " through gconv modules of its own, which the host lacks")
+        return dict(locale_env(name), LOCPATH=made_locales(self))
+
+    def test_found_text(self):
+        for name, data, *quotes in self.FOUND:
+            for locale, quote in zip(self.LOCALES, quotes):
+                with self.subTest(name, locale=locale):
+                    r, left = run_file(b"1 " + data, env=self.env(locale))
+                    shown = quotes[0] if WINDOWS else quote
+                    err = lines(b"farthest-pair: 0.pont y: " + NAN.encode().replace(b"%s", shown) + b"\n")
+                    consumed = 3 if data.startswith(b"-") else 2
+                    self.assertEqual((r.stdout, r.stderr, r.returncode, left),
+                                     (failed(1, END)[0], err, 1, consumed))
+
+    def test_arguments(self):
+        for name, argument, *quotes in self.ARGUMENTS:
+            for locale, quote in zip(self.LOCALES, quotes):
+                with self.subTest(name, locale=locale):
+                    if WINDOWS and not argument.isascii():
+                        skip(self, "not under Wine: it hands the program its arguments in its own code page")
+                    r = run(b"", args=[argument], env=self.env(locale))
+                    message = UNRECOGNIZED if argument.startswith(b"-") else OPERAND
+                    shown = quotes[0] if WINDOWS else quote
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", refusal(message, shown), 1))
+
+    def test_a_character_at_the_block_edge(self):
+        # The program reads 64 KiB at a time. A character whose bytes the
+        # first block holds whole is quoted whole; one that the block's end
+        # cuts is quoted as its first byte, with no read for the rest, and
+        # either way the input is left at its first byte.
+        block = 1 << 16
+        cases = [
+            ("whole at the end of the block", b"\xc3\xb6", b"", b"\xc3\xb6"),
+            ("cut by the end of the block", b"\xc3", b"\xb6", rb"\xc3"),
+        ]
+        for name, last, after, quote in cases:
+            with self.subTest(name):
+                head = b"1 ".ljust(block - len(last), b" ")
+                r, left = run_file(head + last + after, env=self.env(UTF8))
+                shown = rb"\xc3" if WINDOWS else quote
+                err = lines(b"farthest-pair: 0.pont y: " + NAN.encode().replace(b"%s", shown) + b"\n")
+                self.assertEqual((r.stderr, r.returncode, left), (err, 1, len(head)))
 
 
 class LongInput(unittest.TestCase):
