@@ -678,7 +678,9 @@ void Idez(kimenet& cel, std::string_view talalt, std::size_t betuk)
     constexpr std::string_view hexa = "0123456789abcdef";
     for (; betuk > 0 && !talalt.empty(); --betuk) {
         bool nyomtathato = false;
-        const std::string_view betu = talalt.substr(0, Betu(talalt, nyomtathato));
+        // Betu gives no more than talalt holds: substr would check it again,
+        // and could throw, unoptimised.
+        const std::string_view betu(talalt.data(), Betu(talalt, nyomtathato));
         talalt.remove_prefix(betu.size());
         const bool ketes = betu == "'" || betu == "\\" || std::ranges::any_of(betu, [](char kar) {
                                const auto bajt = static_cast<unsigned char>(kar);

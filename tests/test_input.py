@@ -199,9 +199,11 @@ class Quoting(unittest.TestCase):
     def env(self, name):
         if name == "C":
             return locale_env("C")
-        if EMULATOR and not WINDOWS and name != UTF8 and FACTS.get("byte_order") == "BIG_ENDIAN":
-            skip(self, "not under an emulator of a big-endian target: its C library converts " + name
-                 + " through gconv modules of its own, which the host lacks")
+        if EMULATOR and not WINDOWS and name != UTF8:
+            # UTF-8 is built into the C library; the locale files themselves
+            # are made in the target's byte order.
+            skip(self, "not under an emulator: the target's C library reads " + name + " through gconv modules "
+                 "of its own, which its Debian cross package does not ship")
         return dict(locale_env(name), LOCPATH=made_locales(self))
 
     def test_found_text(self):
