@@ -16,30 +16,38 @@
 // locals and parameters that their own line explains:
 //
 //   Ad          writes to a descriptor; the system's write call
+//   allapot     the conversion state that Betu starts each character with
 //   angol       English; a nyelv
 //   Atugor      skips white space
-//   baj         the kind of a read's failure: a hiba
+//   baj         how a read went: a kudarc
 //   be          standard input, as read so far: an olvaso
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Befejez     ends a line and writes it
 //   Beker       asks for one coordinate and reads it
+//   Betu        reads one character, in the user's character set
+//   betu        one character, as Betu reads it
+//   betuk       how many characters of talalt a message quotes
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
 //   c           one byte of input, or semmi; a member of lelet
 //   cel         the kimenet written to
 //   Csuk        closes standard output; the system's close call
 //   db          how many points there are
+//   egesz       the bytes make a whole character
 //   eleje       where the digits not yet consumed begin, in the block
 //   elojel      the sign that a read consumed, or semmi
 //   Elutasit    refuses an argument
 //   elso        the first argument
+//   fajta       the kind of a read's failure: a hiba
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
-//   Fordit      gives a message in the user's language
+//   Fordit      gives a message in the user's language, having taken the
+//               locale
 //   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
-//   hany        how many bytes a read found where a number should begin
+//   hany        how many bytes stand before the character that a message
+//               quotes: the sign's, 0 or 1
 //   hatar       past this, a number is out of range whatever follows
 //   helyek      how many places a translation has for its value
 //   helyi       the user's language; a nyelv
@@ -50,13 +58,14 @@
 //   hibakod     the errno of the call that failed
 //   Hoz         reads the next block of input
 //   hova        where a call puts what it gives
-//   Idez        appends bytes quoted, as a message shows what it found
+//   Idez        appends characters quoted, as a message shows what it
+//               found
 //   Indit       readies the descriptors for the dialogue
 //   Ir          writes a text to a descriptor, past its line
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of the line being built
-//   Jelzes      begins a diagnostic line on standard error
+//   Jelez       writes a diagnostic on standard error
 //   kapcsolo    the argument is an option, not an operand
 //   kapott      what a read gave: a count of bytes, 0 at the end, or -1
 //   Kap         reads from standard input; the system's read call
@@ -65,6 +74,7 @@
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   Kezikonyv   the last line of --help, which names the manual
 //   ki          standard output, as written so far: a kimenet
+//   ketes       the character must not stand as it is, printable or not
 //   kifogyott   input has ended and is never read again
 //   kimenet     a descriptor written to, how its writes went, and its line
 //   Kitolt      appends a message with its value in place
@@ -72,6 +82,7 @@
 //               does
 //   kod         a byte quoted as \xHH
 //   kov         the index of the next byte of the block not yet consumed
+//   kudarc      how a read went: its kind, and the errno of a failed call
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
 //   lelet       what a read found where a number should begin
@@ -85,11 +96,12 @@
 //   ntav        a squared distance, 65 bits
 //   nyelv       the language of a system's reason: helyi or angol
 //   nyelvkesz   the locale has been taken from the environment
+//   nyomtathato the locale calls the character printable
 //   Olvas       reads one integer
 //   olvaso      the reader's state
 //   osszeg      the low 64 bits of a squared distance, as they are summed
 //   Oszt        divides a squared distance by ten
-//   Panasz      appends why a read failed to standard error's line
+//   Panasz      reports why a read failed
 //   Rendszerok  the system's reason for an errno, in a nyelv
 //   semleges    the C locale, whose reasons are English
 //   semmi       no byte: input has ended or failed
@@ -99,6 +111,7 @@
 //   sorhossz    how many bytes a line holds at most
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
+//   sugoval     a line that points to --help follows the diagnostic
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
 //   szoveg      a text handed on
@@ -106,11 +119,14 @@
 //               argument
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
-//   tengely     the axis of a prompt, 'x' or 'y'
+//   tengely     the axis of a prompt, 'x' or 'y'; NUL for a diagnostic
+//               that follows no prompt
+//   tobbi       how many bytes from utana a message may quote
 //   Tesz        appends text to a line
 //   tolt        what fills a message: a toltelek
 //   toltelek    what fills a message: bytes to quote, or the reason for an
 //               errno
+//   utana       the block from the byte that stopped a number on
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
@@ -134,15 +150,17 @@
 
 // ---- What differs between systems
 //
-// The reader and the writer reach the descriptors through these alone, and
-// the messages reach their translations through Fordit and the system's
-// reasons through Rendszerok. Windows' C runtime has the calls under names of
-// its own, with an int count, and translates line ends unless told not to.
-// The program writes CR LF there itself, so that every count is exact, and
-// reads binary bytes, so that every offset is: CR is white space anyway.
-// Ctrl-Z ends the input there, as it ends a text stream's. There is no
-// gettext there, and no man: the Windows build speaks English, and its
-// manual is a text file beside it.
+// The reader and the writer reach the descriptors through these alone, the
+// messages reach their translations through Fordit, the system's reasons
+// through Rendszerok, and a quote its characters through Betu. Windows' C
+// runtime has the calls under names of its own, with an int count, and
+// translates line ends unless told not to. The program writes CR LF there
+// itself, so that every count is exact, and reads binary bytes, so that
+// every offset is: CR is white space anyway. Ctrl-Z ends the input there, as
+// it ends a text stream's. There is no gettext there, and no man: the
+// Windows build speaks English, and its manual is a text file beside it. Nor
+// does it quote in a locale: every byte outside printable ASCII stays \xHH
+// there.
 
 namespace {
 
@@ -202,16 +220,37 @@ const char* Kezikonyv()
     return "The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n";
 }
 
+const char* Fordit(const char* szoveg)
+{
+    return szoveg;
+}
+
+const char* Rendszerok(int hibakod, nyelv /*ny*/)
+{
+    return std::strerror(hibakod);
+}
+
+// The console's code page is not the C runtime's locale, so a quote shows
+// printable ASCII alone as it is, byte by byte.
+std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
+{
+    const auto bajt = static_cast<unsigned char>(szoveg.front());
+    nyomtathato = bajt >= 0x20 && bajt <= 0x7E;
+    return 1;
+}
+
 }  // namespace
 
 #else
 
 #include <unistd.h>
 
+#include <clocale>
+#include <cwchar>
+#include <cwctype>
+
 #ifdef FORDITVA
 #include <libintl.h>
-
-#include <clocale>
 #endif
 
 namespace {
@@ -257,24 +296,45 @@ const char* Kezikonyv()
     return Fordit("The manual page tells the rest: man farthest-pair\n");
 }
 
-#ifdef FORDITVA
-
 // Taking the locale from the environment costs more than a whole dialogue,
 // so it is done only once a message is due, and never in a dialogue that
 // completes. The messages and the system's reasons then speak the user's
-// language, in the user's character set.
+// language, and what a message quotes is read in the user's character set;
+// a build without catalogues speaks English, but quotes alike.
 bool nyelvkesz = false;
 
 const char* Fordit(const char* szoveg)
 {
     if (!nyelvkesz) {
-        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
         static_cast<void>(std::setlocale(LC_CTYPE, ""));
+#ifdef FORDITVA
+        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
         static_cast<void>(bindtextdomain("farthest-pair", KATALOGUSOK));
+#endif
         nyelvkesz = true;
     }
+#ifdef FORDITVA
     return dgettext("farthest-pair", szoveg);
+#else
+    return szoveg;
+#endif
 }
+
+// The character that begins szoveg, in the character set of the locale that
+// Fordit took: its length, and whether the locale calls it printable. A byte
+// that begins no whole character, cut or invalid, is one byte, and not
+// printable, and so is NUL.
+std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
+{
+    std::mbstate_t allapot{};
+    wchar_t betu = 0;
+    const std::size_t n = std::mbrtowc(&betu, szoveg.data(), szoveg.size(), &allapot);
+    const bool egesz = n >= 1 && n <= szoveg.size();
+    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(betu)) != 0;
+    return egesz ? n : 1;
+}
+
+#ifdef FORDITVA
 
 // The reason in the user's language once Fordit has taken the locale, or
 // the C library's English one for a message in English, so that a line is
@@ -287,21 +347,7 @@ const char* Rendszerok(int hibakod, nyelv ny)
     return semleges == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, semleges);
 }
 
-#endif
-
-}  // namespace
-
-#endif
-
-namespace {
-
-#if defined(_WIN32) || !defined(FORDITVA)
-
-// A build without catalogues speaks English, and leaves the locale alone.
-const char* Fordit(const char* szoveg)
-{
-    return szoveg;
-}
+#else
 
 const char* Rendszerok(int hibakod, nyelv /*ny*/)
 {
@@ -309,6 +355,12 @@ const char* Rendszerok(int hibakod, nyelv /*ny*/)
 }
 
 #endif
+
+}  // namespace
+
+#endif
+
+namespace {
 
 // ---- The points and the search
 
@@ -471,20 +523,31 @@ void Jegyek(std::uint64_t& m)
 
 enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
 
+// How a read went: its kind, and for rendszer the errno of the failed call.
+struct kudarc {
+    hiba fajta;
+    int hibakod;
+};
+
 // What stood where a number should begin, so that a message can show it: the
-// sign consumed and the byte after it, each semmi where there was none.
+// sign consumed and the byte after it, each semmi where there was none, and
+// for a byte that is no digit the block from it on, which holds the
+// character it begins as far as the block goes. A message quotes no more
+// than that: reading on for the rest of a character cut at the block's end
+// could wait at a pipe on a writer that waits for this program.
 struct lelet {
     int elojel;
     int c;
+    std::string_view utana;
 };
 
 // Reads one decimal integer, consuming no byte past its last digit.
-void Olvas(std::int32_t& v, hiba& baj, lelet& l)
+void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
 {
     Atugor();
-    l = {semmi, Nez()};
+    l = {semmi, Nez(), {}};
     if (l.c == semmi) {
-        baj = be.hibakod != 0 ? hiba::rendszer : hiba::vege;
+        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::vege, be.hibakod};
         return;
     }
     if (l.c == '+' || l.c == '-') {
@@ -493,7 +556,10 @@ void Olvas(std::int32_t& v, hiba& baj, lelet& l)
         l.c = Nez();
     }
     if (!Jegy(l.c)) {
-        baj = be.hibakod != 0 ? hiba::rendszer : hiba::nemszam;
+        if (l.c != semmi) {
+            l.utana = std::string_view(be.blokk.data() + be.kov, be.tele - be.kov);
+        }
+        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::nemszam, be.hibakod};
         return;
     }
     const bool neg = l.elojel == '-';
@@ -501,16 +567,16 @@ void Olvas(std::int32_t& v, hiba& baj, lelet& l)
     Jegyek(m);
     // A failed read may have cut the number short: its value is unknown.
     if (be.hibakod != 0) {
-        baj = hiba::rendszer;
+        baj = {hiba::rendszer, be.hibakod};
         return;
     }
     if (m > (neg ? hatar : hatar - 1)) {
-        baj = hiba::tartomany;
+        baj = {hiba::tartomany, 0};
         return;
     }
     const auto m64 = static_cast<std::int64_t>(m);
     v = static_cast<std::int32_t>(neg ? -m64 : m64);
-    baj = hiba::nincs;
+    baj = {hiba::nincs, 0};
 }
 
 // Leaves a seekable input just past the last byte consumed, so that whoever
@@ -593,23 +659,39 @@ void Befejez(kimenet& cel)
     Kuld(cel);
 }
 
-// What fills a message's one value: the bytes found, which Idez quotes, or,
-// where hibakod is not 0, the system's reason for that errno.
+// What fills a message's one value: the first betuk characters of the bytes
+// found, which Idez quotes, or, where hibakod is not 0, the system's reason
+// for that errno.
 struct toltelek {
     std::string_view talalt;
+    std::size_t betuk;
     int hibakod;
 };
 
-// Printable ASCII stands as it is; the quote and the backslash, which would
-// make the quoting ambiguous, and every other byte stand as \xHH.
-void Idez(kimenet& cel, std::string_view talalt)
+// Quotes the first betuk characters of talalt, in the character set of the
+// locale that Fordit took. A character that it calls printable stands as it
+// is; every other byte, and the quote and the backslash, which would make
+// the quoting ambiguous, stand as \xHH. A control byte, such as the escape
+// that a terminal acts on, is never part of a character that stands.
+void Idez(kimenet& cel, std::string_view talalt, std::size_t betuk)
 {
     constexpr std::string_view hexa = "0123456789abcdef";
-    for (const char& kar : talalt) {
-        const auto bajt = static_cast<unsigned char>(kar);
-        if (bajt >= 0x20 && bajt <= 0x7E && bajt != '\'' && bajt != '\\') {
-            Tesz(cel, std::string_view(&kar, 1));
-        } else {
+    for (; betuk > 0 && !talalt.empty(); --betuk) {
+        bool nyomtathato = false;
+        // Betu gives no more than talalt holds: substr would check it again,
+        // and could throw, unoptimised.
+        const std::string_view betu(talalt.data(), Betu(talalt, nyomtathato));
+        talalt.remove_prefix(betu.size());
+        const bool ketes = betu == "'" || betu == "\\" || std::ranges::any_of(betu, [](char kar) {
+                               const auto bajt = static_cast<unsigned char>(kar);
+                               return bajt < 0x20 || bajt == 0x7F;
+                           });
+        if (nyomtathato && !ketes) {
+            Tesz(cel, betu);
+            continue;
+        }
+        for (const char kar : betu) {
+            const auto bajt = static_cast<unsigned char>(kar);
             const std::array<char, 4> kod{'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]};
             Tesz(cel, std::string_view(kod.data(), kod.size()));
         }
@@ -660,23 +742,26 @@ void Kitolt(kimenet& cel, std::string_view minta, const toltelek& tolt, nyelv ny
         if (tolt.hibakod != 0) {
             Tesz(cel, Rendszerok(tolt.hibakod, ny));
         } else {
-            Idez(cel, tolt.talalt);
+            Idez(cel, tolt.talalt, tolt.betuk);
         }
     }
 }
 
-// Appends the message msgid, translated, and filled with tolt. It is
-// translated first: only once Fordit has taken the locale does the C
-// library give the reason in the user's language. A translation that does
-// not take the value as msgid does gives way to the English message, filled
-// in English, as where there is no translation.
-void Uzen(kimenet& cel, const char* msgid, const toltelek& tolt)
+// Appends the message msgid, translated, and filled with tolt where it has
+// a value. It is translated first: only once Fordit has taken the locale
+// does the C library give the reason in the user's language, and read what
+// is quoted in the user's character set. A translation that does not take
+// the value as msgid does gives way to the English message, filled in
+// English, as where there is no translation.
+void Uzen(kimenet& cel, const char* msgid, const toltelek* tolt)
 {
     const char* forditas = Fordit(msgid);
-    if (forditas != msgid && Kitoltheto(forditas)) {
-        Kitolt(cel, forditas, tolt, nyelv::helyi);
+    if (tolt == nullptr) {
+        Tesz(cel, forditas);
+    } else if (forditas != msgid && Kitoltheto(forditas)) {
+        Kitolt(cel, forditas, *tolt, nyelv::helyi);
     } else {
-        Kitolt(cel, msgid, tolt, nyelv::angol);
+        Kitolt(cel, msgid, *tolt, nyelv::angol);
     }
 }
 
@@ -721,10 +806,32 @@ void Tavsor(const ntav& h)
     Befejez(ki);
 }
 
-// Should standard error fail too, there is nowhere left to say so.
-void Jelzes()
+void Kerdes(kimenet& cel, std::int32_t i, char tengely)
+{
+    Szam(cel, i);
+    Tesz(cel, ".pont ");
+    Tesz(cel, std::string_view(&tengely, 1));
+    Tesz(cel, ":");
+}
+
+// Writes a diagnostic on standard error: the program's name, the prompt
+// whose read failed, as in "3.pont y: end of input", unless tengely is NUL,
+// then the message msgid with what fills it, or nullptr where it has no
+// value, and the line end; then, where sugoval, the line that points to
+// --help. Should standard error fail too, there is nowhere left to say so.
+void Jelez(std::int32_t i, char tengely, const char* msgid, const toltelek* tolt, bool sugoval)
 {
     Tesz(hibaki, "farthest-pair: ");
+    if (tengely != '\0') {
+        Kerdes(hibaki, i, tengely);
+        Tesz(hibaki, " ");
+    }
+    Uzen(hibaki, msgid, tolt);
+    Befejez(hibaki);
+    if (sugoval) {
+        Uzen(hibaki, "Try 'farthest-pair --help' for more information.", nullptr);
+        Befejez(hibaki);
+    }
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -746,58 +853,57 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    Jelzes();
+    const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = ki.hibakod};
     // TRANSLATORS: %s is the system's reason, such as "No space left on
     // device"; as %s or %1$s, once, with no other % but %%.
-    Uzen(hibaki, "write error: %s", toltelek{.talalt = {}, .hibakod = ki.hibakod});
-    Befejez(hibaki);
+    Jelez(0, '\0', "write error: %s", &tolt, false);
     return 1;
 }
 
 // ---- The dialogue
 
-void Kerdes(kimenet& cel, std::int32_t i, char tengely)
+// Reports why the read for the prompt of point i and axis tengely failed.
+void Panasz(std::int32_t i, char tengely, const kudarc& baj, const lelet& l)
 {
-    Szam(cel, i);
-    Tesz(cel, ".pont ");
-    Tesz(cel, std::string_view(&tengely, 1));
-    Tesz(cel, ":");
-}
-
-// Each reason follows the prompt that failed, as in "3.pont y: end of
-// input".
-void Panasz(hiba baj, const lelet& l)
-{
-    switch (baj) {
+    switch (baj.fajta) {
     case hiba::vege:
-        Tesz(hibaki, Fordit("end of input"));
+        Jelez(i, tengely, "end of input", nullptr, false);
         break;
     case hiba::nemszam: {
-        std::array<char, 2> talalt{};
+        // The sign, then the block's bytes from the one that stopped the
+        // number, as many as a character can take; Idez quotes the sign and
+        // one character of them.
+        std::array<char, 1 + MB_LEN_MAX> talalt{};
         std::size_t hany = 0;
-        for (const int c : {l.elojel, l.c}) {
-            if (c != semmi) {
-                talalt[hany++] = static_cast<char>(c);  // two at most
-            }
+        if (l.elojel != semmi) {
+            talalt[hany++] = static_cast<char>(l.elojel);
         }
+        const std::size_t tobbi = std::min(l.utana.size(), talalt.size() - hany);
+        std::copy_n(l.utana.data(), tobbi, talalt.data() + hany);
+        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany + tobbi),
+                            .betuk = hany + 1,
+                            .hibakod = 0};
         // TRANSLATORS: %s is what stood where the number should begin: the
-        // sign, if there was one, and the byte after it, such as "-a" or
-        // ".". Bytes outside printable ASCII, and the quote and the
-        // backslash, stand as \xHH. The quotes are yours to choose. The
-        // program fills %s itself: the translation must have it once, as %s
-        // or %1$s, and no other % but %%, or the message stays English.
-        Uzen(hibaki, "not an integer: '%s'",
-             toltelek{.talalt = std::string_view(talalt.data(), hany), .hibakod = 0});
+        // sign, if there was one, and the character after it, such as "-a"
+        // or ".", or a letter with an accent. A character that the user's
+        // character set holds and calls printable stands as it is; every
+        // other byte, and the quote and the backslash, stand as \xHH. The
+        // quotes are yours to choose. The program fills %s itself: the
+        // translation must have it once, as %s or %1$s, and no other % but
+        // %%, or the message stays English.
+        Jelez(i, tengely, "not an integer: '%s'", &tolt, false);
         break;
     }
     case hiba::tartomany:
-        Tesz(hibaki, Fordit("out of range (-2147483648 to 2147483647)"));
+        Jelez(i, tengely, "out of range (-2147483648 to 2147483647)", nullptr, false);
         break;
-    case hiba::rendszer:
+    case hiba::rendszer: {
+        const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = baj.hibakod};
         // TRANSLATORS: %s is the system's reason, such as "Is a directory";
         // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "read error: %s", toltelek{.talalt = {}, .hibakod = be.hibakod});
+        Jelez(i, tengely, "read error: %s", &tolt, false);
         break;
+    }
     case hiba::nincs:
         break;
     }
@@ -809,21 +915,17 @@ bool Beker(std::int32_t i, char tengely, std::int32_t& v)
 {
     Kerdes(ki, i, tengely);
     Kuld(ki);
-    hiba baj = hiba::nincs;
+    kudarc baj{};
     lelet l{};
     Olvas(v, baj, l);
-    if (baj == hiba::nincs) {
+    if (baj.fajta == hiba::nincs) {
         return true;
     }
     // Before anything more is written, so that a signal on a write cannot
     // keep the read-ahead from the input.
     Visszaad();
-    Ir(ki, sorveg);
-    Jelzes();
-    Kerdes(hibaki, i, tengely);
-    Tesz(hibaki, " ");
-    Panasz(baj, l);
-    Befejez(hibaki);
+    Befejez(ki);
+    Panasz(i, tengely, baj, l);
     return false;
 }
 
@@ -842,20 +944,19 @@ void Sorok(std::string_view szoveg)
 // one that begins with "-", but for "-" alone, and any other an operand.
 int Elutasit(std::string_view arg, bool kapcsolo)
 {
-    Jelzes();
-    const toltelek talalt{.talalt = arg, .hibakod = 0};
+    // Each character takes a byte at least, so this is all of them.
+    const toltelek tolt{.talalt = arg, .betuk = arg.size(), .hibakod = 0};
     if (kapcsolo) {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
-        // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "unrecognized option '%s'", talalt);
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
+        // character by character; as %s or %1$s, once, with no other % but
+        // %%.
+        Jelez(0, '\0', "unrecognized option '%s'", &tolt, true);
     } else {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer";
-        // as %s or %1$s, once, with no other % but %%.
-        Uzen(hibaki, "extra operand '%s'", talalt);
+        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
+        // character by character; as %s or %1$s, once, with no other % but
+        // %%.
+        Jelez(0, '\0', "extra operand '%s'", &tolt, true);
     }
-    Befejez(hibaki);
-    Tesz(hibaki, Fordit("Try 'farthest-pair --help' for more information."));
-    Befejez(hibaki);
     return 1;
 }
 

@@ -172,7 +172,9 @@ def run(stdin, args=(), exe=EXE, **kw):
     Wine is tried again, twice at most, from the same offset of a file. exe
     names another build of the program, such as an installed one."""
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
-    kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kw}
+    # Under the C locale unless kw says otherwise: a message quotes in the
+    # user's character set.
+    kw = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, "env": locale_env("C"), **kw}
     fd = stdin if isinstance(stdin, int) else stdin.fileno() if hasattr(stdin, "fileno") else None
     try:
         start = os.lseek(fd, 0, os.SEEK_CUR) if fd is not None else None
@@ -256,16 +258,11 @@ def c_format(msgstr, filler):
     return msgstr.replace("%1$", "%") % filler
 
 
-def quoted(found):
-    """Bytes as a message shows them: printable ASCII but ' and \\ as it is,
-    the rest as \\xHH."""
-    return "".join(chr(c) if 0x20 <= c <= 0x7E and c not in b"'\\" else f"\\x{c:02x}" for c in found)
-
-
-def nan(found):
-    """The reason for a value that is no number, quoting what was found where
-    it should begin."""
-    return c_format(NAN, quoted(found))
+def nan(shown):
+    """The reason for a value that is no number, where shown is what was
+    found as the message shows it under the C locale, written out by the
+    caller: a text, or bytes of ASCII."""
+    return c_format(NAN, shown.decode("ascii") if isinstance(shown, bytes) else shown)
 
 
 def read_error(code):
@@ -277,9 +274,13 @@ def write_error(code):
     return lines(b"farthest-pair: " + c_format(WRITE, os.strerror(code)).encode() + b"\n")
 
 
-def refusal(message, argument):
-    """Standard error after a refused argument, a str or bytes."""
-    return lines(f"farthest-pair: {c_format(message, quoted(os.fsencode(argument)))}\n{TRY}\n".encode())
+def refusal(message, shown):
+    """Standard error after a refused argument, where shown is the argument
+    as the message shows it, written out by the caller: a text, or bytes as
+    they are written."""
+    head, tail = message.encode().split(b"%s")
+    shown = shown if isinstance(shown, bytes) else shown.encode()
+    return lines(b"farthest-pair: " + head + shown + tail + f"\n{TRY}\n".encode())
 
 
 def version_out():

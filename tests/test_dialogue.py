@@ -128,9 +128,9 @@ class InputForms(unittest.TestCase):
         z = CTRL_Z
         # name, file contents, result on Windows, elsewhere, offset either way
         cases = [
-            ("as the first byte", z + SAMPLE, failed(0, END), failed(0, nan(z)), 0),
-            ("after three values", b"1 2 3" + z + b" 4", failed(3, END), failed(3, nan(z)), 5),
-            ("after a sign", b"1 2 -" + z + b"4", failed(2, nan(b"-")), failed(2, nan(b"-" + z)), 5),
+            ("as the first byte", z + SAMPLE, failed(0, END), failed(0, nan(r"\x1a")), 0),
+            ("after three values", b"1 2 3" + z + b" 4", failed(3, END), failed(3, nan(r"\x1a")), 5),
+            ("after a sign", b"1 2 -" + z + b"4", failed(2, nan(b"-")), failed(2, nan(r"-\x1a")), 5),
             ("after the tenth value", SAMPLE + z + b" rest", (SAMPLE_OUT, b"", 0), (SAMPLE_OUT, b"", 0),
              len(SAMPLE)),
         ]
@@ -142,7 +142,9 @@ class InputForms(unittest.TestCase):
 
     def test_every_byte_as_the_first_of_input(self):
         # Only the six white-space bytes are skipped; a digit or a sign starts
-        # the first value, and anything else is no number.
+        # the first value, and anything else is no number. Under the C locale
+        # a message shows these bytes as they are, and every other as \xHH.
+        standing = b" !\"#$%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~"
         rest = b"5 1" + b" 0" * 8
         for byte in range(256):
             with self.subTest(byte=byte):
@@ -157,7 +159,7 @@ class InputForms(unittest.TestCase):
                 elif WINDOWS and first == CTRL_Z:
                     want = failed(0, END)
                 else:
-                    want = failed(0, nan(first))
+                    want = failed(0, nan(first if first in standing else f"\\x{byte:02x}"))
                 self.assertEqual((r.stdout, r.stderr, r.returncode), want)
 
 
@@ -209,11 +211,13 @@ class Options(unittest.TestCase):
             (["--", "x"], OPERAND, "x"),
             (["--", "--help"], OPERAND, "--help"),
             (["--", "--"], OPERAND, "--"),
-            (["-'\\"], UNRECOGNIZED, "-'\\"),
+            (["-'\\"], UNRECOGNIZED, r"-\x27\x5c"),
             (["x" * 10000], OPERAND, "x" * 10000),
+            (["+1"], OPERAND, "+1"),
+            (["+"], OPERAND, "+"),
         ]
         if not WINDOWS:  # Wine hands the program its arguments in its own code page
-            cases.append(([b"-\xc3\xa9\x7f"], UNRECOGNIZED, b"-\xc3\xa9\x7f"))
+            cases.append(([b"-\xc3\xa9\x7f"], UNRECOGNIZED, r"-\xc3\xa9\x7f"))
         for args, message, found in cases:
             with self.subTest(args=[a[:20] for a in args]):
                 r, left = run_file(SAMPLE, args=args)

@@ -40,7 +40,6 @@ from harness import (
     TRY,
     READ_MESSAGES,
     run,
-    quoted,
     read_error,
     failed,
     HELP_MSGID,
@@ -239,10 +238,10 @@ class Languages(unittest.TestCase):
     # what fills it: a text, or an errno whose reason the C library gives.
     CASES = [
         ("end of input", b"", None, 0, END, None),
-        ("a letter", b"1 x", None, 1, NAN, quoted(b"x")),
-        ("a sign and a letter", b"-a", None, 0, NAN, quoted(b"-a")),
-        ("a byte order mark, quoted as \\xHH", b"\xef\xbb\xbf1", None, 0, NAN, quoted(b"\xef")),
-        ("a backslash", b"1 2 \\", None, 2, NAN, quoted(b"\\")),
+        ("a letter", b"1 x", None, 1, NAN, "x"),
+        ("a sign and a letter", b"-a", None, 0, NAN, "-a"),
+        ("an escape, quoted as \\xHH in every locale", b"\x1b[1m", None, 0, NAN, r"\x1b"),
+        ("a backslash", b"1 2 \\", None, 2, NAN, r"\x5c"),
         ("out of range", b"2147483648", None, 0, RANGE, None),
         ("a read error", "/", None, 0, READ, errno.EISDIR),
         ("a write error", SAMPLE, "/dev/full", None, WRITE, errno.ENOSPC),
@@ -408,7 +407,7 @@ class Languages(unittest.TestCase):
             ("a percent sign and a numbered conversion", READ, "olvasási hiba (100%%): %1$s", "/", [],
              [line("olvasási hiba (100%): Is a directory".encode())]),
             ("an argument of several thousand bytes, quoted", OPERAND, "extra: „%s”", b"", [long_argument],
-             pieces(f"farthest-pair: extra: „{quoted(long_argument.encode())}”\n".encode())
+             pieces(f"farthest-pair: extra: „{'a' * 3000}\\x5c{'b' * 3000}”\n".encode())
              + [f"{TRY}\n".encode()]),
         ]
         for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):

@@ -77,7 +77,7 @@ class Offsets(unittest.TestCase):
             ("white space, then end of input", b"\n", b"", failed(9, END), block),
             ("white space, then a value", b"\n", b"3", tenth(3), block + 1),
             ("white space, then white space", b"\n", b"\t\t3", tenth(3), block + 3),
-            ("NUL", b"\x00", b"3", failed(9, nan(b"\x00")), block - 1),
+            ("NUL", b"\x00", b"3", failed(9, nan(r"\x00")), block - 1),
             ("a value, then NUL", b"4", b"\x00", tenth(4), block),
         ]
         for name, last, after, want, offset in cases:
