@@ -73,6 +73,8 @@ build_record() {
   done
   echo "zip: $(zip -v | sed -n 2p)"
   echo "perl: $(perl --version | sed -n 2p)"
-  # mandoc names no version of its own.
+  # mandoc names no version of its own; CLDR's data, which dates the
+  # translated pages, is a package's.
   echo "mandoc: $(dpkg-query -W -f='${Version}' mandoc)"
+  echo "libdatetime-locale-perl: $(dpkg-query -W -f='${Version}' libdatetime-locale-perl 2>/dev/null || echo none)"
 }
