@@ -38,6 +38,12 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(debian_${kind} UNIX_COMMAND "${flags}")
 endforeach()
+# dpkg-buildflags leaves its file-prefix map out where the path has a
+# character that it will not quote, such as a space; the map is then given
+# here, so that the path leaves no trace in the program there either.
+if(NOT debian_CXXFLAGS MATCHES "-ffile-prefix-map=")
+  list(APPEND debian_CXXFLAGS "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
+endif()
 target_compile_options(farthest-pair PRIVATE ${debian_CPPFLAGS} ${debian_CXXFLAGS})
 target_link_options(farthest-pair PRIVATE ${debian_LDFLAGS})
 # debian.cmake strips the program as dh_strip does, unless DEB_BUILD_OPTIONS
