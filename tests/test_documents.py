@@ -303,6 +303,11 @@ class Documents(unittest.TestCase):
         need_program(self, "git")
         pages = made_pages(self)
         tree = tree_copy(self)
+        # An unpacked tarball carries the day of its release, which would
+        # outrank the history made here.
+        carried = os.path.join(tree, "doc", "farthest-pair.date")
+        if os.path.exists(carried):
+            os.remove(carried)
         git = ["git", "-c", "user.name=A Contributor", "-c", "user.email=contributor@users.noreply.invalid"]
 
         def commit(date, *paths):
