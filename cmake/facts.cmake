@@ -17,7 +17,17 @@ endfunction()
 function(write_facts)
   get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   get_property(facts GLOBAL PROPERTY farthest_pair_facts)
-  string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # The emulator's words as a shell writes them, so that a word with a
+  # space, such as cmake/wine in a clone whose path has one, stays whole.
+  set(emulator_words)
+  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+    if(word MATCHES "[^A-Za-z0-9_@%+=:,./-]")
+      string(REPLACE "'" "'\\''" word "${word}")
+      set(word "'${word}'")
+    endif()
+    list(APPEND emulator_words "${word}")
+  endforeach()
+  string(JOIN " " emulator ${emulator_words})
   list(PREPEND facts "version=${PROJECT_VERSION}" "config=$<CONFIG>" "program=$<TARGET_FILE:farthest-pair>"
     "system=${CMAKE_SYSTEM_NAME}" "byte_order=${CMAKE_CXX_BYTE_ORDER}" "emulator=${emulator}"
     "compiler=${CMAKE_CXX_COMPILER}" "objdump=${CMAKE_OBJDUMP}" "strip=${CMAKE_STRIP}"

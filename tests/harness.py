@@ -68,7 +68,8 @@ def read_facts():
 FACTS = read_facts()
 VERSION = FACTS.get("version", "")
 EXE = FACTS.get("program", "")
-# A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf".
+# A cross build runs under an emulator, such as "qemu-arm -L /usr/arm-linux-gnueabihf",
+# each word quoted as a shell quotes it.
 EMULATOR = shlex.split(FACTS.get("emulator", ""))
 CMD = [*EMULATOR, EXE]
 TIMEOUT = 60

@@ -5,6 +5,8 @@ import glob
 import json
 import os
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,6 +17,7 @@ from harness import (
     BUILD,
     CONFIG,
     TIMEOUT,
+    skip,
     need_program,
     tree_copy,
 )
@@ -90,3 +93,23 @@ class Suite(unittest.TestCase):
         found = [os.path.relpath(os.path.join(d, f), tree) for d, dirs, files in os.walk(tree)
                  for f in files + dirs if f == "__pycache__" or f.endswith(".pyc")]
         self.assertEqual(found, [])
+
+    def test_a_cross_build_runs_from_a_folder_with_a_space(self):
+        # This build's toolchain, configured from a copy of the tree whose
+        # path has a space and a letter beyond ASCII: the emulator that the
+        # tests run the program under is read back as the words CMake has,
+        # so its program, such as the tree's cmake/wine, is there to run.
+        with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as f:
+            toolchain = re.search(r"^CMAKE_TOOLCHAIN_FILE:\w+=(.*)$", f.read(), re.M)
+        if not toolchain:
+            skip(self, "for a cross build only")
+        tree = os.path.join(os.path.dirname(tree_copy(self)), "a f\u00e1 k\u00f6z")
+        shutil.move(os.path.join(os.path.dirname(tree), "tree"), tree)
+        build = os.path.join(tree, "build")
+        r = subprocess.run(["cmake", "-S", tree, "-B", build, "-DBUILD_TESTING=OFF",
+                            "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(tree, "cmake", os.path.basename(toolchain[1]))],
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        with open(os.path.join(build, "facts"), encoding="utf-8") as f:
+            emulator = shlex.split(re.search(r"^emulator=(.*)$", f.read(), re.M)[1])
+        self.assertTrue(emulator and shutil.which(emulator[0]), emulator)
