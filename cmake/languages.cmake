@@ -94,7 +94,9 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
     foreach(name po farthest-pair.1 po4a.cfg)
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/doc/${name} ${po4a_work}/${name} SYMBOLIC)
     endforeach()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${po4a_tmpdir}
+    # Under C, po4a speaks English, which is what its words are read in
+    # below, whatever the locale of the one who configures.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C TMPDIR=${po4a_tmpdir}
       ${PO4A} --verbose --no-update --keep ${page_threshold} --destdir . po4a.cfg
       WORKING_DIRECTORY ${po4a_work}
       OUTPUT_VARIABLE po4a_said ERROR_VARIABLE po4a_said RESULT_VARIABLE po4a_failed)

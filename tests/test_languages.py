@@ -560,6 +560,27 @@ class Translations(unittest.TestCase):
         self.assertIn(said, waiting)
         self.assertEqual([line for line in waiting if "qab" in line], [])
 
+    def test_the_configure_step_says_how_far_a_page_is_in_any_locale(self):
+        # A copy of the tree with a page catalogue that translates nothing,
+        # configured under a locale whose LANGUAGE names each language that
+        # po4a speaks: the configure step still says how far the page is.
+        need_program(self, "cmake", "po4a", "perl", "mandoc")
+        spoken = sorted(os.path.basename(os.path.dirname(os.path.dirname(mo)))
+                        for mo in glob.glob("/usr/share/locale/*/LC_MESSAGES/po4a.mo"))
+        if not spoken:
+            skip(self, "po4a speaks no language but English here")
+        tree = tree_copy(self)
+        subprocess.run(["sed", "-i", r"/^\[po4a_langs\]/s/$/ qaa/", os.path.join(tree, "doc", "po4a.cfg")],
+                       check=True, timeout=TIMEOUT)
+        with open(os.path.join(tree, "doc", "po", "qaa.po"), "w", encoding="utf-8") as f:
+            f.write(po_text({}))
+        r = subprocess.run(["cmake", "-S", tree, "-B", os.path.join(tree, "build"), "-DBUILD_TESTING=OFF"],
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=300,
+                           env=locale_env("C.UTF-8", ":".join(spoken)))
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("-- Languages: the manual page in qaa is not made: only 0% translated, and it needs "
+                      f"{FACTS['page_threshold']}%\n", r.stdout.decode())
+
     def test_hunspell_knows_every_translated_word(self):
         # For each language: the words of its translations that are not in
         # the English text. A technical word goes in tests/hunspell-LANG.dic.
