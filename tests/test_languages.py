@@ -652,6 +652,10 @@ class Translations(unittest.TestCase):
                 if code is None:
                     self.skipTest(f"the tree has a language of each of {pool} already")
                 codes.append((code, fill, folder and folder(code)))
+        # And the plain language of a code with a modifier, after it: a
+        # line of po/LINGUAS is the one code, not a word of it.
+        plain = {re.split("@", c)[0] for c, *_ in codes if "@" in c} - used - {c for c, *_ in codes}
+        codes += [(c, False, None) for c in sorted(plain)]
         tree = tree_copy(self)
         for code, *_ in codes:
             for paste in (1, 2):
