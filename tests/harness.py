@@ -133,7 +133,8 @@ def stage_prefix(test):
     prefix = FACTS.get("stage_prefix", "")
     if not os.path.isdir(prefix):
         group = type(test).__name__
-        test.fail(f"needs the staged install that CTest's set-up makes: run ctest --test-dir {BUILD} -R {group}")
+        test.fail("needs the staged install that CTest's set-up makes: run "
+                  + shlex.join(["ctest", "--test-dir", BUILD, "-R", group]))
     return prefix
 
 

@@ -17,6 +17,7 @@ from harness import (
     BUILD,
     CONFIG,
     TIMEOUT,
+    facts_file,
     skip,
     need_program,
     tree_copy,
@@ -80,6 +81,27 @@ class Suite(unittest.TestCase):
                     self.assertIn(said, r.stderr)
                     if not status:
                         self.assertRegex(r.stderr, rb"\nOK\n")
+
+    def test_a_staged_group_run_too_soon_names_the_line_that_stages(self):
+        # A build in a folder whose path has a space, with no staged install
+        # yet: a group that tests the install fails, and names a ctest line
+        # that a shell runs as it is.
+        with tempfile.TemporaryDirectory() as folder:
+            build = os.path.join(folder, "a b\u00f6")
+            os.mkdir(build)
+            with open(facts_file(), encoding="utf-8") as f:
+                facts = re.sub(r"^stage_prefix=.*$", "stage_prefix=" + os.path.join(build, "none"), f.read(),
+                               flags=re.M)
+            with open(os.path.join(build, os.path.basename(facts_file())), "w", encoding="utf-8") as f:
+                f.write(facts)
+            env = dict(os.environ, FARTHEST_PAIR_BUILD=build, FARTHEST_PAIR_CONFIG=CONFIG,
+                       SKIPS=os.path.join(folder, "skips"))
+            r = subprocess.run([sys.executable, os.path.join(HERE, "run.py"), "Install"], env=env,
+                               capture_output=True, timeout=TIMEOUT)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            said = re.search(r"AssertionError: needs the staged install that CTest's set-up makes: run (.*)", r.stderr.decode())
+            self.assertTrue(said, r.stderr)
+            self.assertEqual(shlex.split(said[1]), ["ctest", "--test-dir", build, "-R", "Install"])
 
     def test_a_run_leaves_no_bytecode(self):
         # A group run by hand, with PYTHONDONTWRITEBYTECODE unset, from a
