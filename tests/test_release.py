@@ -257,8 +257,15 @@ class Release(unittest.TestCase):
     def package(self, dist):
         return os.path.join(dist, named(dist, f"_{self.arch}.deb"))
 
-    def verify(self, dist):
-        return sh(self, f"bash release/verify {shlex.quote(dist)}", ok=None)
+    def verify(self, dist, cwd=None, umask=None):
+        """release/verify on the folder, under the umask if one is given, with
+        a TMPDIR of its own, which it is to leave as it found it: empty."""
+        tmp = tempfile.mkdtemp(dir=self.folder)
+        command = (f"umask {umask} && " if umask else "") + f"bash release/verify {shlex.quote(dist)}"
+        r = sh(self, command, cwd=cwd, env=dict(os.environ, TMPDIR=tmp), ok=None)
+        self.assertEqual(os.listdir(tmp), [], "verify left files in TMPDIR")
+        os.rmdir(tmp)
+        return r
 
     def test_made_again_to_the_byte_from_another_clone(self):
         clone = os.path.join(self.folder, "clone")
@@ -328,7 +335,7 @@ class Release(unittest.TestCase):
         for whole in (False, True):
             with self.subTest("whole" if whole else "this machine's package"):
                 dist = self.release(whole)
-                r = sh(self, f"umask 077 && bash release/verify {shlex.quote(dist)}", cwd=clone, ok=None)
+                r = self.verify(dist, cwd=clone, umask="077")
                 self.assertEqual(r.returncode, 0, r.stderr.decode()[-3000:])
                 self.assertTrue(r.stderr.decode().endswith("verify: all files passed: the release is its commit's, "
                                                            "made again here\n"))
