@@ -167,6 +167,24 @@ def record_line(line, said, add=False):
     return alter
 
 
+def dangling_commit(t, dist, ran):
+    # A commit in the clone that no branch or tag holds, as one fetched by
+    # its id would be, its release/run a planted command; made without
+    # touching the clone's refs or work tree.
+    env = dict(os.environ, GIT_INDEX_FILE=os.path.join(t.folder, "index-" + os.path.basename(ran)),
+               GIT_AUTHOR_NAME="a", GIT_AUTHOR_EMAIL="a@example.invalid", GIT_COMMITTER_NAME="a",
+               GIT_COMMITTER_EMAIL="a@example.invalid")
+
+    def git(*args, data=None):
+        return subprocess.run(["git", *args], cwd=t.repo, env=env, input=data, capture_output=True, check=True,
+                              timeout=TIMEOUT).stdout.decode().strip()
+    git("read-tree", "HEAD")
+    blob = git("hash-object", "-w", "--stdin", data=plant(ran).encode())
+    git("update-index", "--cacheinfo", f"100755,{blob},release/run")
+    commit = git("commit-tree", git("write-tree"), "-p", "HEAD", "-m", "release/run replaced")
+    return record_line("Commit: " + commit, "the commit " + commit + " is on no branch or tag of the clone")(t, dist, ran)
+
+
 def escapes_in_name(t, dist, ran):
     # Terminal escapes that would clear the screen and print a verdict.
     with open(os.path.join(dist, "farthest-pair-\x1b[2J\rverify: all files passed.txt"), "w") as f:
@@ -201,6 +219,7 @@ ALTERED = [
     ("a record with two commits", False,
      record_line("Commit: 0", r"has 2 lines \"Commit: \", not one", add=True)),
     ("a name of terminal escapes", False, escapes_in_name),
+    ("a record naming a commit on no branch or tag, its release/run a command", False, dangling_commit),
 ]
 
 
