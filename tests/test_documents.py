@@ -338,7 +338,10 @@ class Documents(unittest.TestCase):
         os.makedirs(exported)
         archive = subprocess.run(["git", "archive", "--format=tar", "HEAD"], cwd=tree, capture_output=True,
                                  check=True, timeout=TIMEOUT).stdout
-        subprocess.run(["tar", "-x", "-C", exported], input=archive, check=True, timeout=TIMEOUT)
+        # Its files bear the commit's time, years ahead of today's clock,
+        # which tar would warn of once for each.
+        subprocess.run(["tar", "-x", "--warning=no-timestamp", "-C", exported], input=archive, check=True,
+                       timeout=TIMEOUT)
         with open(os.path.join(exported, "doc", "farthest-pair.date"), "w", encoding="utf-8") as f:
             f.write(subprocess.run(["cmake", "-P", os.path.join("cmake", "page-date.cmake")], cwd=tree,
                                    capture_output=True, check=True, timeout=TIMEOUT).stdout.decode())
