@@ -29,7 +29,7 @@
 //   betuk       how many characters of talalt a message quotes
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
-//   c           one byte of input, or semmi; a member of lelet
+//   c           one byte of input, or semmi
 //   cel         the kimenet written to
 //   Csuk        closes standard output; the system's close call
 //   db          how many points there are
@@ -42,8 +42,8 @@
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
-//   Fordit      gives a message in the user's language, having taken the
-//               locale
+//   Fordit      gives a message in the user's language; on POSIX systems it
+//               takes the locale first
 //   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
 //   hany        how many bytes stand before the character that a message
@@ -57,6 +57,7 @@
 //   hibaki      standard error, as written so far: a kimenet
 //   hibakod     the errno of the call that failed
 //   Hoz         reads the next block of input
+//   hossz       how many bytes a character takes
 //   hova        where a call puts what it gives
 //   Idez        appends characters quoted, as a message shows what it
 //               found
@@ -81,6 +82,7 @@
 //   Kitoltheto  tells whether a translation takes its value as the message
 //               does
 //   kod         a byte quoted as \xHH
+//   kodpont     a character as the C library reads it, a wchar_t
 //   kov         the index of the next byte of the block not yet consumed
 //   kudarc      how a read went: its kind, and the errno of a failed call
 //   Kuld        writes what a line holds so far
@@ -327,11 +329,11 @@ const char* Fordit(const char* szoveg)
 std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
 {
     std::mbstate_t allapot{};
-    wchar_t betu = 0;
-    const std::size_t n = std::mbrtowc(&betu, szoveg.data(), szoveg.size(), &allapot);
-    const bool egesz = n >= 1 && n <= szoveg.size();
-    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(betu)) != 0;
-    return egesz ? n : 1;
+    wchar_t kodpont = 0;
+    const std::size_t hossz = std::mbrtowc(&kodpont, szoveg.data(), szoveg.size(), &allapot);
+    const bool egesz = hossz >= 1 && hossz <= szoveg.size();
+    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(kodpont)) != 0;
+    return egesz ? hossz : 1;
 }
 
 #ifdef FORDITVA
@@ -530,14 +532,13 @@ struct kudarc {
 };
 
 // What stood where a number should begin, so that a message can show it: the
-// sign consumed and the byte after it, each semmi where there was none, and
-// for a byte that is no digit the block from it on, which holds the
+// sign consumed, or semmi where there was none, and, where a byte that is no
+// digit stopped the read, the block from that byte on, which holds the
 // character it begins as far as the block goes. A message quotes no more
 // than that: reading on for the rest of a character cut at the block's end
 // could wait at a pipe on a writer that waits for this program.
 struct lelet {
     int elojel;
-    int c;
     std::string_view utana;
 };
 
@@ -545,18 +546,19 @@ struct lelet {
 void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
 {
     Atugor();
-    l = {semmi, Nez(), {}};
-    if (l.c == semmi) {
+    l = {semmi, {}};
+    int c = Nez();
+    if (c == semmi) {
         baj = {be.hibakod != 0 ? hiba::rendszer : hiba::vege, be.hibakod};
         return;
     }
-    if (l.c == '+' || l.c == '-') {
-        l.elojel = l.c;
+    if (c == '+' || c == '-') {
+        l.elojel = c;
         Lep();
-        l.c = Nez();
+        c = Nez();
     }
-    if (!Jegy(l.c)) {
-        if (l.c != semmi) {
+    if (!Jegy(c)) {
+        if (c != semmi) {
             l.utana = std::string_view(be.blokk.data() + be.kov, be.tele - be.kov);
         }
         baj = {be.hibakod != 0 ? hiba::rendszer : hiba::nemszam, be.hibakod};
