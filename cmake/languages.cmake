@@ -19,12 +19,15 @@ find_program(PERL perl)
 find_program(MANDOC mandoc)
 # What dates a translated page in its language: CLDR's long date format, as
 # perl's DateTime::Locale gives it, whatever locales this machine has.
+# doc/man-page writes each date in the form that this decides.
 set(PAGE_DATES)
+set(page_date_form iso)
 if(PERL)
   execute_process(COMMAND ${PERL} -MDateTime -MDateTime::Locale -e 1 RESULT_VARIABLE no_page_dates
     OUTPUT_QUIET ERROR_QUIET)
   if(NOT no_page_dates)
     set(PAGE_DATES yes)
+    set(page_date_form cldr)
   endif()
 endif()
 debian_package(libdatetime-perl package_of_datetime)
@@ -142,6 +145,7 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
         COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/fold-page ${translated} ${folded}.folded
         COMMAND ${stamp} -DIN=${folded}.folded -DOUT=${folded} ${stamp_script}
         COMMAND ${PERL} ${CMAKE_SOURCE_DIR}/doc/man-page ${MANDOC} ${folded} ${translated_page} ${lang} ${page_date}
+          ${page_date_form}
         DEPENDS ${translated} ${CMAKE_SOURCE_DIR}/doc/fold-page ${CMAKE_SOURCE_DIR}/doc/man-page
           ${CMAKE_SOURCE_DIR}/cmake/stamp-page.cmake ${CMAKE_BINARY_DIR}/page-date
         VERBATIM)
