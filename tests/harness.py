@@ -227,7 +227,7 @@ def failed(at, reason):
     """Standard output, standard error and status of a run whose read for
     prompt number `at` failed for `reason`."""
     out = ALL_PROMPTS[: sum(map(len, PROMPTS[: at + 1]))] + NL
-    err = b"farthest-pair: " + PROMPTS[at] + b" " + reason.encode() + NL
+    err = b"farthest-pair: " + PROMPTS[at] + b" " + (reason if isinstance(reason, bytes) else reason.encode()) + NL
     return out, err, 1
 
 
@@ -262,9 +262,9 @@ def c_format(msgstr, filler):
 
 def nan(shown):
     """The reason for a value that is no number, where shown is what was
-    found as the message shows it under the C locale, written out by the
-    caller: a text, or bytes of ASCII."""
-    return c_format(NAN, shown.decode("ascii") if isinstance(shown, bytes) else shown)
+    found as the message shows it, written out by the caller: a text, or
+    bytes as they are written."""
+    return NAN.encode() % shown if isinstance(shown, bytes) else c_format(NAN, shown)
 
 
 def read_error(code):

@@ -21,7 +21,6 @@ from harness import (
     SAMPLE_OUT,
     END,
     RANGE,
-    NAN,
     UNRECOGNIZED,
     OPERAND,
     run,
@@ -30,7 +29,6 @@ from harness import (
     dialogue,
     nan,
     failed,
-    lines,
     refusal,
     locale_env,
 )
@@ -212,10 +210,9 @@ class Quoting(unittest.TestCase):
                 with self.subTest(name, locale=locale):
                     r, left = run_file(b"1 " + data, env=self.env(locale))
                     shown = quotes[0] if WINDOWS else quote
-                    err = lines(b"farthest-pair: 0.pont y: " + NAN.encode().replace(b"%s", shown) + b"\n")
                     consumed = 3 if data.startswith(b"-") else 2
                     self.assertEqual((r.stdout, r.stderr, r.returncode, left),
-                                     (failed(1, END)[0], err, 1, consumed))
+                                     (*failed(1, nan(shown)), consumed))
 
     def test_arguments(self):
         for name, argument, *quotes in self.ARGUMENTS:
@@ -243,8 +240,7 @@ class Quoting(unittest.TestCase):
                 head = b"1 ".ljust(block - len(last), b" ")
                 r, left = run_file(head + last + after, env=self.env(UTF8))
                 shown = rb"\xc3" if WINDOWS else quote
-                err = lines(b"farthest-pair: 0.pont y: " + NAN.encode().replace(b"%s", shown) + b"\n")
-                self.assertEqual((r.stderr, r.returncode, left), (err, 1, len(head)))
+                self.assertEqual((r.stderr, r.returncode, left), (failed(1, nan(shown))[1], 1, len(head)))
 
 
 class LongInput(unittest.TestCase):
