@@ -181,7 +181,7 @@ endif()
 if(XGETTEXT)
   set(template ${CMAKE_BINARY_DIR}/farthest-pair.pot)
   add_custom_target(template
-    COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Fordit --keyword=Uzen:2 --keyword=Jelez:3
+    COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Fordit --keyword=Kulcs:1c,2 --keyword=Uzen:2 --keyword=Jelez:2
       --add-comments=TRANSLATORS: --no-location --package-name=farthest-pair
       --copyright-holder=${contact_name}
       --msgid-bugs-address=${contact_address} -o ${template} src/main.cpp

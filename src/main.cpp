@@ -16,95 +16,120 @@
 // locals and parameters that their own line explains:
 //
 //   Ad          writes to a descriptor; the system's write call
-//   allapot     the conversion state that Betu starts each character with
+//   all         the character stands in a quote as it is
+//   allapot     the conversion state that Karakter starts each character
+//               with
 //   angol       English; a nyelv
+//   Angolul     the system's reason for an errno, in English
 //   Atugor      skips white space
-//   baj         how a read went: a kudarc
+//   baj         how a read went: an olvasat
 //   be          standard input, as read so far: an olvaso
+//   Beallit     takes the user's locale from the environment; the system's
+//               setlocale, and gettext's binding of the catalogues
 //   befd, kifd, hibafd  the descriptors of standard input, output and error
 //   Befejez     ends a line and writes it
 //   Beker       asks for one coordinate and reads it
-//   Betu        reads one character, in the user's character set
-//   betu        one character, as Betu reads it
+//   betu        one character of what a quote holds, its bytes
 //   betuk       how many characters of talalt a message quotes
 //   blokk       the block of input last read
 //   blokkmeret  how much one read asks for
+//   Bont        reads a translation's template: the text before its value
+//               and the text after it
 //   c           one byte of input, or semmi
 //   cel         the kimenet written to
 //   Csuk        closes standard output; the system's close call
 //   db          how many points there are
-//   egesz       the bytes make a whole character
-//   eleje       where the digits not yet consumed begin, in the block
+//   egesz       the bytes make a whole character, and the C library holds
+//               none of them back
 //   elojel      the sign that a read consumed, or semmi
+//   elotte, mogotte  the text of a template before its value, and after it
 //   Elutasit    refuses an argument
 //   elso        the first argument
+//   ertekjel    a "%" of a template stands for the value
 //   fajta       the kind of a read's failure: a hiba
 //   feher       the white-space bytes
 //   fd          a descriptor
 //   felso, also the bits of a squared distance above the low 64, and those
-//   Fordit      gives a message in the user's language; on POSIX systems it
-//               takes the locale first
+//   Fordit      gives a message, or a mark, in the user's language
 //   forditas    a message as Fordit gave it
 //   FORDITVA    the build has catalogues: the program speaks languages
 //   hany        how many bytes stand before the character that a message
 //               quotes: the sign's, 0 or 1
 //   hatar       past this, a number is out of range whatever follows
-//   helyek      how many places a translation has for its value
 //   helyi       the user's language; a nyelv
 //   hiba        the kinds of failed read: nincs (none), vege (end of input),
 //               nemszam (not a number), tartomany (out of range),
 //               rendszer (the system refused the read)
 //   hibaki      standard error, as written so far: a kimenet
 //   hibakod     the errno of the call that failed
+//   hol         the prompt of a read: a kerdes
+//   Honosit     takes the user's locale, the first time that anything asks
+//               for it
 //   Hoz         reads the next block of input
 //   hossz       how many bytes a character takes
 //   hova        where a call puts what it gives
 //   Idez        appends characters quoted, as a message shows what it
 //               found
+//   Idezojel    a quote's mark, in the language of a line
 //   Indit       readies the descriptors for the dialogue
 //   Ir          writes a text to a descriptor, past its line
+//   Iranyito    tells whether a character is a bidirectional control
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
 //   jel         the bytes of the line being built
 //   Jelez       writes a diagnostic on standard error
-//   kapcsolo    the argument is an option, not an operand
+//   kapcsolo, operandus  what an argument is: an option or an operand; a
+//               szerep
 //   kapott      what a read gave: a count of bytes, 0 at the end, or -1
 //   Kap         reads from standard input; the system's read call
 //   kar         one byte of a text
+//   Karakter    reads the character that begins a text, in the user's
+//               character set
+//   Katalogus   a message as the catalogues translate it; gettext's call
 //   KATALOGUSOK where the catalogues are installed, which the build defines
+//   kerdes      a prompt: its point, i, and its axis, tengely
 //   Kerdes      appends a prompt, such as "3.pont y:", to a line
 //   Kezikonyv   the last line of --help, which names the manual
 //   ki          standard output, as written so far: a kimenet
-//   ketes       the character must not stand as it is, printable or not
-//   kifogyott   input has ended and is never read again
+//   kifogyott   input has ended, or failed, and is never read again
 //   kimenet     a descriptor written to, how its writes went, and its line
-//   Kitolt      appends a message with its value in place
-//   Kitoltheto  tells whether a translation takes its value as the message
-//               does
+//   Kitolt      appends what fills a message: a quote, or a reason
+//   kl          a kulcs
 //   kod         a byte quoted as \xHH
-//   kodpont     a character as the C library reads it, a wchar_t
+//   kodpont     a character's code point, in ISO 10646
+//   kornyezet   the context of a message, as gettext's msgctxt
 //   kov         the index of the next byte of the block not yet consumed
-//   kudarc      how a read went: its kind, and the errno of a failed call
 //   Kuld        writes what a line holds so far
 //   Kul         the absolute difference of two coordinates
-//   lelet       what a read found where a number should begin
+//   kulcs       a message with its context, as gettext looks it up
+//   Kulcs       builds a kulcs, at compile time
+//   lepes       how many bytes a "%" of a template begins
 //   Lep         consumes the byte that Nez showed
 //   Lezar       closes standard output and keeps what the close reports
 //   lista       the type of the list of points
+//   manoldal    the system reads its manuals with man
+//   maradek     the rest of a template, after a "%"
 //   meret       how many bytes a call of the system is to move
-//   minta       a message as Kitolt fills it
+//   minta       a translation's template, which Bont reads
 //   msgid       a message as the source gives it, in English
 //   Nez         shows the next byte without consuming it
 //   ntav        a squared distance, 65 bits
-//   nyelv       the language of a system's reason: helyi or angol
+//   nyelv       the language of a line: helyi or angol
 //   nyelvkesz   the locale has been taken from the environment
+//   nyito, zaro the marks that open and close a quote
+//   nyitojel, zarojel  the kulcs of each mark
 //   nyomtathato the locale calls the character printable
+//   Ok          the system's reason for an errno, in the user's language
 //   Olvas       reads one integer
+//   olvasat     how a read went: its kind, the errno of a failed call, and
+//               what it found where a number should begin
+//   olvasott    the value that a read found
 //   olvaso      the reader's state
 //   osszeg      the low 64 bits of a squared distance, as they are summed
 //   Oszt        divides a squared distance by ten
 //   Panasz      reports why a read failed
 //   Rendszerok  the system's reason for an errno, in a nyelv
+//   Resz        appends text of a template, with "%" for each "%%"
 //   semleges    the C locale, whose reasons are English
 //   semmi       no byte: input has ended or failed
 //   Sorir       writes one line of text and the line end
@@ -113,22 +138,26 @@
 //   sorhossz    how many bytes a line holds at most
 //   sorveg      the line end of this system
 //   sugo        the text of --help but its last line
-//   sugoval     a line that points to --help follows the diagnostic
+//   szam        where the digits not yet consumed begin, in the block
 //   Szam        appends a number in decimal to a line
 //   szamjegyek  the digit bytes
+//   szeles      a character as the C library reads it, a wchar_t
+//   szerep      what an argument is: kapcsolo or operandus
 //   szoveg      a text handed on
 //   talalt      the bytes that a message quotes: what a read found, or an
 //               argument
+//   talalta     Bont has found the template's value
 //   Tavsor      writes the trace line of one anchor
 //   tele        how many bytes of the block a read filled
-//   tengely     the axis of a prompt, 'x' or 'y'; NUL for a diagnostic
-//               that follows no prompt
-//   tobbi       how many bytes from utana a message may quote
+//   tengely     the axis of a prompt, 'x' or 'y'
 //   Tesz        appends text to a line
+//   tobbi       how many bytes of utana a read found
 //   tolt        what fills a message: a toltelek
 //   toltelek    what fills a message: bytes to quote, or the reason for an
 //               errno
-//   utana       the block from the byte that stopped a number on
+//   utana       the bytes from the one that stopped a number on, as many as
+//               a character can take and the block held
+//   Utolso      the last character of a mark
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
 //   VALTOZAT    the version, which the build defines
@@ -137,6 +166,8 @@
 //   Vegjel      tells whether a byte ends the input where it stands
 //   Visszaad    gives what was read ahead back to a seekable input
 //   Visszaleptet  moves standard input's offset back
+//   zarobetu    the last character of the closing mark, which a reader
+//               takes for the end of the quote
 
 #include <algorithm>
 #include <array>
@@ -148,30 +179,23 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 // ---- What differs between systems
 //
-// The reader and the writer reach the descriptors through these alone, the
-// messages reach their translations through Fordit, the system's reasons
-// through Rendszerok, and a quote its characters through Betu. Windows' C
-// runtime has the calls under names of its own, with an int count, and
-// translates line ends unless told not to. The program writes CR LF there
-// itself, so that every count is exact, and reads binary bytes, so that
-// every offset is: CR is white space anyway. Ctrl-Z ends the input there, as
-// it ends a text stream's. There is no gettext there, and no man: the
-// Windows build speaks English, and its manual is a text file beside it. Nor
-// does it quote in a locale: every byte outside printable ASCII stays \xHH
-// there.
-
-namespace {
-
-const char* Fordit(const char* szoveg);  // below, in this section
-
-// The language that Rendszerok gives a reason in: the user's, or English.
-enum class nyelv { helyi, angol };
-
-}  // namespace
+// The system's calls, and their Windows forms: the reader and the writer
+// reach the descriptors through these alone, and the messages the locale,
+// the catalogues, the system's reasons and the characters of what they
+// quote. Windows' C runtime has the calls under names of its own, with an
+// unsigned count and an int result, and translates line ends unless told
+// not to. The program writes CR LF there itself, so that every count is
+// exact, and reads binary bytes, so that every offset is: CR is white space
+// anyway. Ctrl-Z ends the input there, as it ends a text stream's. There is
+// no gettext there, and no man: the Windows build speaks English, and its
+// manual is a text file beside it. Nor does it read a quote in a locale: the
+// console's code page is not the C runtime's locale, so only printable
+// ASCII is a character there.
 
 #ifdef _WIN32
 
@@ -184,6 +208,7 @@ constexpr int befd = 0;
 constexpr int kifd = 1;
 constexpr int hibafd = 2;
 constexpr std::string_view sorveg = "\r\n";
+constexpr bool manoldal = false;
 
 bool Vegjel(int c)
 {
@@ -217,26 +242,29 @@ void Indit()
     }
 }
 
-const char* Kezikonyv()
+void Beallit()
 {
-    return "The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n";
 }
 
-const char* Fordit(const char* szoveg)
+const char* Katalogus(const char* msgid)
 {
-    return szoveg;
+    return msgid;
 }
 
-const char* Rendszerok(int hibakod, nyelv /*ny*/)
+const char* Ok(int hibakod)
 {
     return std::strerror(hibakod);
 }
 
-// The console's code page is not the C runtime's locale, so a quote shows
-// printable ASCII alone as it is, byte by byte.
-std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
+const char* Angolul(int hibakod)
+{
+    return std::strerror(hibakod);
+}
+
+std::size_t Karakter(std::string_view szoveg, char32_t& kodpont, bool& nyomtathato)
 {
     const auto bajt = static_cast<unsigned char>(szoveg.front());
+    kodpont = bajt;
     nyomtathato = bajt >= 0x20 && bajt <= 0x7E;
     return 1;
 }
@@ -255,12 +283,19 @@ std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
 #include <libintl.h>
 #endif
 
+// A quote compares the code points that the C library reads with those of
+// ISO 10646, which its wchar_t then holds, as glibc's does.
+#ifndef __STDC_ISO_10646__
+#error "a wchar_t that holds ISO 10646, as __STDC_ISO_10646__ tells"
+#endif
+
 namespace {
 
 constexpr int befd = STDIN_FILENO;
 constexpr int kifd = STDOUT_FILENO;
 constexpr int hibafd = STDERR_FILENO;
 constexpr std::string_view sorveg = "\n";
+constexpr bool manoldal = true;
 
 // Only the end of the input ends it.
 bool Vegjel(int /*c*/)
@@ -292,71 +327,63 @@ void Indit()
 {
 }
 
-const char* Kezikonyv()
+void Beallit()
 {
-    // TRANSLATORS: the last line of --help; keep it within 79 columns.
-    return Fordit("The manual page tells the rest: man farthest-pair\n");
-}
-
-// Taking the locale from the environment costs more than a whole dialogue,
-// so it is done only once a message is due, and never in a dialogue that
-// completes. The messages and the system's reasons then speak the user's
-// language, and what a message quotes is read in the user's character set;
-// a build without catalogues speaks English, but quotes alike.
-bool nyelvkesz = false;
-
-const char* Fordit(const char* szoveg)
-{
-    if (!nyelvkesz) {
-        static_cast<void>(std::setlocale(LC_CTYPE, ""));
+    static_cast<void>(std::setlocale(LC_CTYPE, ""));
 #ifdef FORDITVA
-        static_cast<void>(std::setlocale(LC_MESSAGES, ""));
-        static_cast<void>(bindtextdomain("farthest-pair", KATALOGUSOK));
-#endif
-        nyelvkesz = true;
-    }
-#ifdef FORDITVA
-    return dgettext("farthest-pair", szoveg);
-#else
-    return szoveg;
+    static_cast<void>(std::setlocale(LC_MESSAGES, ""));
+    static_cast<void>(bindtextdomain("farthest-pair", KATALOGUSOK));
 #endif
 }
 
-// The character that begins szoveg, in the character set of the locale that
-// Fordit took: its length, and whether the locale calls it printable. A byte
-// that begins no whole character, cut or invalid, is one byte, and not
-// printable, and so is NUL.
-std::size_t Betu(std::string_view szoveg, bool& nyomtathato)
-{
-    std::mbstate_t allapot{};
-    wchar_t kodpont = 0;
-    const std::size_t hossz = std::mbrtowc(&kodpont, szoveg.data(), szoveg.size(), &allapot);
-    const bool egesz = hossz >= 1 && hossz <= szoveg.size();
-    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(kodpont)) != 0;
-    return egesz ? hossz : 1;
-}
-
 #ifdef FORDITVA
 
-// The reason in the user's language once Fordit has taken the locale, or
-// the C library's English one for a message in English, so that a line is
-// in one language. The C locale's object is never freed: the run ends soon
-// after.
-const char* Rendszerok(int hibakod, nyelv ny)
+const char* Katalogus(const char* msgid)
 {
-    const locale_t semleges =
-        ny == nyelv::angol ? newlocale(LC_ALL_MASK, "C", locale_t{}) : locale_t{};
+    return dgettext("farthest-pair", msgid);
+}
+
+// The C locale's object is never freed: the run ends soon after.
+const char* Angolul(int hibakod)
+{
+    const locale_t semleges = newlocale(LC_ALL_MASK, "C", locale_t{});
     return semleges == locale_t{} ? std::strerror(hibakod) : strerror_l(hibakod, semleges);
 }
 
 #else
 
-const char* Rendszerok(int hibakod, nyelv /*ny*/)
+const char* Katalogus(const char* msgid)
+{
+    return msgid;
+}
+
+const char* Angolul(int hibakod)
 {
     return std::strerror(hibakod);
 }
 
 #endif
+
+const char* Ok(int hibakod)
+{
+    return std::strerror(hibakod);
+}
+
+// The character that begins szoveg, in the locale's character set: its
+// length, its code point, and whether the locale calls it printable; 0 where
+// the bytes begin no whole character. So NUL, a byte that is cut or invalid,
+// and one that the C library takes without giving a character, as glibc's
+// TCVN5712-1 does with a letter that an accent could follow, give 0.
+std::size_t Karakter(std::string_view szoveg, char32_t& kodpont, bool& nyomtathato)
+{
+    std::mbstate_t allapot{};
+    wchar_t szeles = 0;
+    const std::size_t hossz = std::mbrtowc(&szeles, szoveg.data(), szoveg.size(), &allapot);
+    const bool egesz = hossz >= 1 && hossz <= szoveg.size() && std::mbsinit(&allapot) != 0;
+    kodpont = static_cast<char32_t>(szeles);
+    nyomtathato = egesz && std::iswprint(static_cast<std::wint_t>(szeles)) != 0;
+    return egesz ? hossz : 0;
+}
 
 }  // namespace
 
@@ -436,7 +463,9 @@ constexpr std::size_t blokkmeret = std::size_t{1} << 16U;
 
 // Bytes of the block before `kov` are consumed; those from `kov` to `tele`
 // were read ahead. A NUL always stands at `tele`, so that the scans stop at
-// the block's end without a bound of their own.
+// the block's end without a bound of their own. Once a read has given the
+// end of the input, or failed, with its errno in `hibakod`, nothing more is
+// read.
 struct olvaso {
     std::array<char, blokkmeret + 1> blokk;
     std::size_t kov;
@@ -455,19 +484,18 @@ constexpr const char* szamjegyek = "0123456789";
 
 bool Hoz()
 {
-    if (be.kifogyott || be.hibakod != 0) {
+    if (be.kifogyott) {
         return false;
     }
     std::ptrdiff_t kapott = 0;
+    int hibakod = 0;
     do {
         kapott = Kap(be.blokk.data(), blokkmeret);
-    } while (kapott < 0 && errno == EINTR);
+        hibakod = kapott < 0 ? errno : 0;
+    } while (hibakod == EINTR);
     if (kapott <= 0) {
-        if (kapott == 0) {
-            be.kifogyott = true;
-        } else {
-            be.hibakod = errno;
-        }
+        be.kifogyott = true;
+        be.hibakod = hibakod;
         return false;
     }
     be.kov = 0;
@@ -513,11 +541,11 @@ constexpr std::uint64_t hatar = std::uint64_t{1} << 31U;
 void Jegyek(std::uint64_t& m)
 {
     do {
-        const char* eleje = be.blokk.data() + be.kov;
-        std::size_t k = m == 0 ? std::strspn(eleje, "0") : 0;
-        const std::size_t jegyvege = k + std::strspn(eleje + k, szamjegyek);
+        const char* szam = be.blokk.data() + be.kov;
+        std::size_t k = m == 0 ? std::strspn(szam, "0") : 0;
+        const std::size_t jegyvege = k + std::strspn(szam + k, szamjegyek);
         for (; k < jegyvege && m <= hatar; ++k) {
-            m = m * 10 + static_cast<std::uint64_t>(eleje[k] - '0');
+            m = m * 10 + static_cast<std::uint64_t>(szam[k] - '0');
         }
         be.kov += jegyvege;
     } while (be.kov == be.tele && Hoz());
@@ -525,60 +553,62 @@ void Jegyek(std::uint64_t& m)
 
 enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
 
-// How a read went: its kind, and for rendszer the errno of the failed call.
-struct kudarc {
+// How a read went: its kind; for rendszer, the errno of the failed call;
+// and what stood where a number should begin, so that a message can show
+// it: the sign consumed, or semmi where there was none, and, where a byte
+// that is no digit stopped the read, that byte and those after it in the
+// block, as many as a character can take. They are copied, so they stay
+// whatever is read after. A message quotes no more than that: reading on
+// for the rest of a character cut at the block's end could wait at a pipe
+// on a writer that waits for this program.
+struct olvasat {
     hiba fajta;
     int hibakod;
-};
-
-// What stood where a number should begin, so that a message can show it: the
-// sign consumed, or semmi where there was none, and, where a byte that is no
-// digit stopped the read, the block from that byte on, which holds the
-// character it begins as far as the block goes. A message quotes no more
-// than that: reading on for the rest of a character cut at the block's end
-// could wait at a pipe on a writer that waits for this program.
-struct lelet {
     int elojel;
-    std::string_view utana;
+    std::size_t tobbi;
+    std::array<char, MB_LEN_MAX> utana;
 };
 
-// Reads one decimal integer, consuming no byte past its last digit.
-void Olvas(std::int32_t& v, kudarc& baj, lelet& l)
+// Reads one decimal integer, consuming no byte past its last digit. v is set
+// only where the read succeeds.
+void Olvas(std::int32_t& v, olvasat& baj)
 {
+    baj = {.fajta = hiba::nincs, .hibakod = 0, .elojel = semmi, .tobbi = 0, .utana = {}};
+    std::int32_t olvasott = 0;
     Atugor();
-    l = {semmi, {}};
     int c = Nez();
-    if (c == semmi) {
-        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::vege, be.hibakod};
-        return;
-    }
     if (c == '+' || c == '-') {
-        l.elojel = c;
+        baj.elojel = c;
         Lep();
         c = Nez();
     }
-    if (!Jegy(c)) {
-        if (c != semmi) {
-            l.utana = std::string_view(be.blokk.data() + be.kov, be.tele - be.kov);
+    if (Jegy(c)) {
+        const bool neg = baj.elojel == '-';
+        std::uint64_t m = 0;
+        Jegyek(m);
+        if (m > (neg ? hatar : hatar - 1)) {
+            baj.fajta = hiba::tartomany;
+        } else {
+            const auto m64 = static_cast<std::int64_t>(m);
+            olvasott = static_cast<std::int32_t>(neg ? -m64 : m64);
         }
-        baj = {be.hibakod != 0 ? hiba::rendszer : hiba::nemszam, be.hibakod};
-        return;
+    } else if (c != semmi) {
+        baj.fajta = hiba::nemszam;
+        baj.tobbi = std::min(be.tele - be.kov, baj.utana.size());
+        std::copy_n(be.blokk.data() + be.kov, baj.tobbi, baj.utana.data());
+    } else {
+        baj.fajta = baj.elojel == semmi ? hiba::vege : hiba::nemszam;
     }
-    const bool neg = l.elojel == '-';
-    std::uint64_t m = 0;
-    Jegyek(m);
-    // A failed read may have cut the number short: its value is unknown.
+    // A failed read ends the input as its end does, and may have cut a
+    // number short, whose value is then unknown: the failure is the
+    // outcome, whatever stood before it.
     if (be.hibakod != 0) {
-        baj = {hiba::rendszer, be.hibakod};
-        return;
+        baj.fajta = hiba::rendszer;
+        baj.hibakod = be.hibakod;
     }
-    if (m > (neg ? hatar : hatar - 1)) {
-        baj = {hiba::tartomany, 0};
-        return;
+    if (baj.fajta == hiba::nincs) {
+        v = olvasott;
     }
-    const auto m64 = static_cast<std::int64_t>(m);
-    v = static_cast<std::int32_t>(neg ? -m64 : m64);
-    baj = {hiba::nincs, 0};
 }
 
 // Leaves a seekable input just past the last byte consumed, so that whoever
@@ -598,9 +628,9 @@ void Visszaad()
 // line being built for it. A line is built whole so that it goes out in one
 // write. Its 4096 bytes, Linux's PIPE_BUF, the most that a write to a pipe
 // delivers whole, hold many times the longest line that the program's own
-// texts make; a longer one, which only a catalogue can give, goes out in
-// pieces. The two kimenets are static, so their lines cost nothing to set
-// up.
+// texts make; a longer one, which a catalogue or a long argument gives, goes
+// out in pieces. The two kimenets are static, so their lines cost nothing to
+// set up.
 constexpr std::size_t sorhossz = 4096;
 
 struct kimenet {
@@ -622,6 +652,7 @@ void Ir(kimenet& cel, std::string_view szoveg)
     std::size_t k = 0;
     while (cel.hibakod == 0 && k < szoveg.size()) {
         const std::ptrdiff_t irt = Ad(cel.fd, szoveg.data() + k, szoveg.size() - k);
+        const int hibakod = irt < 0 ? errno : 0;
         if (irt > 0) {
             k += static_cast<std::size_t>(irt);
         } else if (irt == 0) {
@@ -629,8 +660,8 @@ void Ir(kimenet& cel, std::string_view szoveg)
             // forever, so it counts as a full device, as gnulib's full-write
             // has it.
             cel.hibakod = ENOSPC;
-        } else if (errno != EINTR) {
-            cel.hibakod = errno;
+        } else if (hibakod != EINTR) {
+            cel.hibakod = hibakod;
         }
     }
 }
@@ -659,112 +690,6 @@ void Befejez(kimenet& cel)
 {
     Tesz(cel, sorveg);
     Kuld(cel);
-}
-
-// What fills a message's one value: the first betuk characters of the bytes
-// found, which Idez quotes, or, where hibakod is not 0, the system's reason
-// for that errno.
-struct toltelek {
-    std::string_view talalt;
-    std::size_t betuk;
-    int hibakod;
-};
-
-// Quotes the first betuk characters of talalt, in the character set of the
-// locale that Fordit took. A character that it calls printable stands as it
-// is; every other byte, and the quote and the backslash, which would make
-// the quoting ambiguous, stand as \xHH. A control byte, such as the escape
-// that a terminal acts on, is never part of a character that stands.
-void Idez(kimenet& cel, std::string_view talalt, std::size_t betuk)
-{
-    constexpr std::string_view hexa = "0123456789abcdef";
-    for (; betuk > 0 && !talalt.empty(); --betuk) {
-        bool nyomtathato = false;
-        // Betu gives no more than talalt holds: substr would check it again,
-        // and could throw, unoptimised.
-        const std::string_view betu(talalt.data(), Betu(talalt, nyomtathato));
-        talalt.remove_prefix(betu.size());
-        const bool ketes = betu == "'" || betu == "\\" || std::ranges::any_of(betu, [](char kar) {
-                               const auto bajt = static_cast<unsigned char>(kar);
-                               return bajt < 0x20 || bajt == 0x7F;
-                           });
-        if (nyomtathato && !ketes) {
-            Tesz(cel, betu);
-            continue;
-        }
-        for (const char kar : betu) {
-            const auto bajt = static_cast<unsigned char>(kar);
-            const std::array<char, 4> kod{'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]};
-            Tesz(cel, std::string_view(kod.data(), kod.size()));
-        }
-    }
-}
-
-// Tells whether a translation takes the value as its message does: one
-// "%s", or "%1$s", and no other "%" but "%%". A catalogue's text is data,
-// never handed to printf, so nothing else could be filled.
-bool Kitoltheto(std::string_view minta)
-{
-    int helyek = 0;
-    for (std::size_t k = minta.find('%'); k != std::string_view::npos; k = minta.find('%')) {
-        minta.remove_prefix(k + 1);
-        if (minta.starts_with('%')) {
-            minta.remove_prefix(1);
-        } else if (minta.starts_with('s')) {
-            ++helyek;
-            minta.remove_prefix(1);
-        } else if (minta.rfind("1$s", 0) == 0) {  // starts_with, but throws nothing unoptimised
-            ++helyek;
-            minta.remove_prefix(3);
-        } else {
-            return false;
-        }
-    }
-    return helyek == 1;
-}
-
-// Appends minta, which Kitoltheto accepts, with its value in place of its
-// "%s" and "%" for each "%%". A text longer than the line goes out in
-// pieces, as any other.
-void Kitolt(kimenet& cel, std::string_view minta, const toltelek& tolt, nyelv ny)
-{
-    for (;;) {
-        const std::size_t k = std::min(minta.find('%'), minta.size());
-        Tesz(cel, std::string_view(minta.data(), k));
-        if (k == minta.size()) {
-            return;
-        }
-        minta.remove_prefix(k + 1);
-        if (minta.starts_with('%')) {
-            Tesz(cel, "%");
-            minta.remove_prefix(1);
-            continue;
-        }
-        minta.remove_prefix(minta.starts_with('s') ? 1 : 3);  // "s" or "1$s"
-        if (tolt.hibakod != 0) {
-            Tesz(cel, Rendszerok(tolt.hibakod, ny));
-        } else {
-            Idez(cel, tolt.talalt, tolt.betuk);
-        }
-    }
-}
-
-// Appends the message msgid, translated, and filled with tolt where it has
-// a value. It is translated first: only once Fordit has taken the locale
-// does the C library give the reason in the user's language, and read what
-// is quoted in the user's character set. A translation that does not take
-// the value as msgid does gives way to the English message, filled in
-// English, as where there is no translation.
-void Uzen(kimenet& cel, const char* msgid, const toltelek* tolt)
-{
-    const char* forditas = Fordit(msgid);
-    if (tolt == nullptr) {
-        Tesz(cel, forditas);
-    } else if (forditas != msgid && Kitoltheto(forditas)) {
-        Kitolt(cel, forditas, *tolt, nyelv::helyi);
-    } else {
-        Kitolt(cel, msgid, *tolt, nyelv::angol);
-    }
 }
 
 // Divides ertek by ten and returns the remainder: long division on 32-bit
@@ -808,32 +733,328 @@ void Tavsor(const ntav& h)
     Befejez(ki);
 }
 
-void Kerdes(kimenet& cel, std::int32_t i, char tengely)
+// ---- The messages
+
+// Taking the locale from the environment, with its catalogues, would add
+// more than half to what a run costs, some ten times what the dialogue's own
+// reads and writes take, so it is taken only when a message is due, and
+// never in a dialogue that completes. Whatever speaks the user's language
+// or reads the user's character set asks for it first.
+bool nyelvkesz = false;
+
+void Honosit()
 {
-    Szam(cel, i);
+    if (!nyelvkesz) {
+        Beallit();
+        nyelvkesz = true;
+    }
+}
+
+// The message msgid in the user's language, or msgid itself where no
+// catalogue of it has one.
+const char* Fordit(const char* msgid)
+{
+    Honosit();
+    return Katalogus(msgid);
+}
+
+// A message with its context, as gettext looks it up: the context, EOT and
+// the message; and the message alone, as it stands in English.
+struct kulcs {
+    std::array<char, 32> szoveg;
+    std::string_view msgid;
+};
+
+// Built at compile time: a key longer than its array does not compile.
+consteval kulcs Kulcs(std::string_view kornyezet, std::string_view msgid)
+{
+    kulcs kl{.szoveg = {}, .msgid = msgid};
+    std::size_t n = 0;
+    for (const char kar : kornyezet) {
+        kl.szoveg[n++] = kar;
+    }
+    kl.szoveg[n++] = '\x04';
+    for (const char kar : msgid) {
+        kl.szoveg[n++] = kar;
+    }
+    kl.szoveg[n] = '\0';
+    return kl;
+}
+
+std::string_view Fordit(const kulcs& kl)
+{
+    const char* forditas = Fordit(kl.szoveg.data());
+    return forditas == kl.szoveg.data() ? kl.msgid : forditas;
+}
+
+// The language of a line: the user's, or English where the translation is
+// missing or cannot take the value. Its value, the reason or the marks of a
+// quote, is in the same language.
+enum class nyelv { helyi, angol };
+
+// TRANSLATORS: the mark that opens a value that a message quotes, such as
+// the argument in "unrecognized option %s": your language's own, such as “
+// or „. The program writes it, and the closing mark, around the value.
+constexpr kulcs nyitojel = Kulcs("opening quote", "'");
+// TRANSLATORS: the mark that closes a quoted value, such as ” or ». Inside
+// the value, the program writes the last character of this mark as \xHH,
+// as it does a backslash, so that the value's end is plain.
+constexpr kulcs zarojel = Kulcs("closing quote", "'");
+
+std::string_view Idezojel(const kulcs& kl, nyelv ny)
+{
+    return ny == nyelv::helyi ? Fordit(kl) : kl.msgid;
+}
+
+// The system's reason for an errno, in the language of the line.
+const char* Rendszerok(int hibakod, nyelv ny)
+{
+    Honosit();
+    return ny == nyelv::helyi ? Ok(hibakod) : Angolul(hibakod);
+}
+
+// The last line of --help, which names the manual as this system reads it.
+const char* Kezikonyv()
+{
+    if constexpr (!manoldal) {
+        return "The manual tells the rest: farthest-pair.txt, beside farthest-pair.exe\n";
+    }
+    // TRANSLATORS: the last line of --help; keep it within 79 columns.
+    return Fordit("The manual page tells the rest: man farthest-pair\n");
+}
+
+// The bidirectional formatting characters, as GCC's -Wbidi-chars names
+// them: standing as they are, they would reorder or hide the rest of the
+// line on a terminal.
+bool Iranyito(char32_t kodpont)
+{
+    return kodpont == 0x061C || kodpont == 0x200E || kodpont == 0x200F ||
+           (kodpont >= 0x202A && kodpont <= 0x202E) || (kodpont >= 0x2066 && kodpont <= 0x2069);
+}
+
+// The last character of a mark, which a reader takes for the end of what
+// it closes.
+std::string_view Utolso(std::string_view szoveg)
+{
+    Honosit();
+    std::string_view betu = szoveg;
+    while (!szoveg.empty()) {
+        char32_t kodpont = 0;
+        bool nyomtathato = false;
+        betu = std::string_view(szoveg.data(),
+                                std::max<std::size_t>(Karakter(szoveg, kodpont, nyomtathato), 1));
+        szoveg.remove_prefix(betu.size());
+    }
+    return betu;
+}
+
+// Quotes the first betuk characters of talalt, as the user's character set
+// reads them. A character that it calls printable stands as it is, but for
+// zarobetu, which would seem to end the quote, the backslash, which begins
+// an escape, a bidirectional control, and one whose bytes hold a control
+// byte, such as the escape that a terminal acts on; those, and every byte
+// that is no such character, stand as \xHH.
+void Idez(kimenet& cel, std::string_view talalt, std::size_t betuk, std::string_view zarobetu)
+{
+    constexpr std::string_view hexa = "0123456789abcdef";
+    Honosit();
+    for (; betuk > 0 && !talalt.empty(); --betuk) {
+        char32_t kodpont = 0;
+        bool nyomtathato = false;
+        // Karakter gives no more than talalt holds: substr would check it
+        // again, and could throw, unoptimised.
+        const std::string_view betu(
+            talalt.data(), std::max<std::size_t>(Karakter(talalt, kodpont, nyomtathato), 1));
+        talalt.remove_prefix(betu.size());
+        const bool all = nyomtathato && betu != zarobetu && betu != "\\" && !Iranyito(kodpont) &&
+                         std::ranges::none_of(betu, [](char kar) {
+                             const auto bajt = static_cast<unsigned char>(kar);
+                             return bajt < 0x20 || bajt == 0x7F;
+                         });
+        if (all) {
+            Tesz(cel, betu);
+            continue;
+        }
+        for (const char kar : betu) {
+            const auto bajt = static_cast<unsigned char>(kar);
+            const std::array<char, 4> kod{'\\', 'x', hexa[bajt >> 4U], hexa[bajt & 0xFU]};
+            Tesz(cel, std::string_view(kod.data(), kod.size()));
+        }
+    }
+}
+
+// What fills a message's one value: the first betuk characters of the bytes
+// found, which Idez quotes, or, where hibakod is not 0, the system's reason
+// for that errno.
+struct toltelek {
+    std::string_view talalt;
+    std::size_t betuk;
+    int hibakod;
+};
+
+void Kitolt(kimenet& cel, const toltelek& tolt, nyelv ny)
+{
+    if (tolt.hibakod != 0) {
+        Tesz(cel, Rendszerok(tolt.hibakod, ny));
+        return;
+    }
+    const std::string_view zaro = Idezojel(zarojel, ny);
+    Tesz(cel, Idezojel(nyitojel, ny));
+    Idez(cel, tolt.talalt, tolt.betuk, Utolso(zaro));
+    Tesz(cel, zaro);
+}
+
+// Reads a translation's template once: where it takes its value as its
+// message does, once, as "%s" or "%1$s", with no other "%" but "%%", it
+// gives the text before the value and the text after it, and true. A
+// catalogue's text is data, never handed to printf, so nothing else could
+// be filled.
+bool Bont(std::string_view minta, std::string_view& elotte, std::string_view& mogotte)
+{
+    bool talalta = false;
+    std::size_t k = minta.find('%');
+    while (k != std::string_view::npos) {
+        const std::string_view maradek(minta.data() + k + 1, minta.size() - k - 1);
+        const bool ertekjel = !maradek.starts_with('%');
+        // How many bytes the "%" begins: "%%", "%s" or "%1$s"; 0 for any
+        // other. rfind(x, 0) is starts_with, but throws nothing unoptimised.
+        const std::size_t lepes = !ertekjel || maradek.starts_with('s') ? 2
+                                  : maradek.rfind("1$s", 0) == 0        ? 4
+                                                                        : 0;
+        if (lepes == 0 || (ertekjel && talalta)) {
+            return false;
+        }
+        if (ertekjel) {
+            talalta = true;
+            elotte = std::string_view(minta.data(), k);
+            mogotte = std::string_view(minta.data() + k + lepes, minta.size() - k - lepes);
+        }
+        k = minta.find('%', k + lepes);
+    }
+    return talalta;
+}
+
+// Appends text of a template that Bont accepted, with "%" for each "%%".
+void Resz(kimenet& cel, std::string_view szoveg)
+{
+    for (std::size_t k = szoveg.find("%%"); k != std::string_view::npos; k = szoveg.find("%%")) {
+        Tesz(cel, std::string_view(szoveg.data(), k + 1));
+        szoveg.remove_prefix(k + 2);
+    }
+    Tesz(cel, szoveg);
+}
+
+// Appends the message msgid, translated, and filled with tolt where it has
+// a value. A translation that does not take the value as msgid does gives
+// way to the English message, filled in English, as where there is no
+// translation.
+void Uzen(kimenet& cel, const char* msgid, const std::optional<toltelek>& tolt)
+{
+    const char* forditas = Fordit(msgid);
+    if (!tolt) {
+        Tesz(cel, forditas);
+        return;
+    }
+    std::string_view elotte;
+    std::string_view mogotte;
+    nyelv ny = nyelv::helyi;
+    if (forditas == msgid || !Bont(forditas, elotte, mogotte)) {
+        ny = nyelv::angol;
+        static_cast<void>(Bont(msgid, elotte, mogotte));  // each of the source's takes its value
+    }
+    Resz(cel, elotte);
+    Kitolt(cel, *tolt, ny);
+    Resz(cel, mogotte);
+}
+
+// The prompt of a read: its point and its axis.
+struct kerdes {
+    std::int32_t i;
+    char tengely;
+};
+
+void Kerdes(kimenet& cel, const kerdes& hol)
+{
+    Szam(cel, hol.i);
     Tesz(cel, ".pont ");
-    Tesz(cel, std::string_view(&tengely, 1));
+    Tesz(cel, std::string_view(&hol.tengely, 1));
     Tesz(cel, ":");
 }
 
 // Writes a diagnostic on standard error: the program's name, the prompt
-// whose read failed, as in "3.pont y: end of input", unless tengely is NUL,
-// then the message msgid with what fills it, or nullptr where it has no
-// value, and the line end; then, where sugoval, the line that points to
-// --help. Should standard error fail too, there is nowhere left to say so.
-void Jelez(std::int32_t i, char tengely, const char* msgid, const toltelek* tolt, bool sugoval)
+// whose read failed, where there is one, as in "3.pont y: end of input",
+// then the message msgid with what fills it, where it has a value, and the
+// line end. Should standard error fail too, there is nowhere left to say so.
+void Jelez(const std::optional<kerdes>& hol, const char* msgid, const std::optional<toltelek>& tolt)
 {
     Tesz(hibaki, "farthest-pair: ");
-    if (tengely != '\0') {
-        Kerdes(hibaki, i, tengely);
+    if (hol) {
+        Kerdes(hibaki, *hol);
         Tesz(hibaki, " ");
     }
     Uzen(hibaki, msgid, tolt);
     Befejez(hibaki);
-    if (sugoval) {
-        Uzen(hibaki, "Try 'farthest-pair --help' for more information.", nullptr);
-        Befejez(hibaki);
+}
+
+// ---- The dialogue
+
+// Reports why the read for the prompt hol failed.
+void Panasz(const kerdes& hol, const olvasat& baj)
+{
+    switch (baj.fajta) {
+    case hiba::vege:
+        Jelez(hol, "end of input", std::nullopt);
+        break;
+    case hiba::nemszam: {
+        // The sign, then the bytes from the one that stopped the number;
+        // Idez quotes the sign and one character of them.
+        std::array<char, 1 + MB_LEN_MAX> talalt{};
+        std::size_t hany = 0;
+        if (baj.elojel != semmi) {
+            talalt[hany++] = static_cast<char>(baj.elojel);
+        }
+        std::copy_n(baj.utana.data(), baj.tobbi, talalt.data() + hany);
+        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany + baj.tobbi),
+                            .betuk = hany + 1,
+                            .hibakod = 0};
+        // TRANSLATORS: %s is what stood where the number should begin,
+        // quoted between the marks "opening quote" and "closing quote": the
+        // sign, if there was one, and the character after it, such as "-a"
+        // or ".". The program fills %s itself, here and in every message
+        // that has it: write it once, as %s or %1$s, with no other % but
+        // %%, or the message stays in English.
+        Jelez(hol, "not an integer: %s", tolt);
+        break;
     }
+    case hiba::tartomany:
+        Jelez(hol, "out of range (-2147483648 to 2147483647)", std::nullopt);
+        break;
+    case hiba::rendszer:
+        // TRANSLATORS: %s is the system's reason, such as "Is a directory".
+        Jelez(hol, "read error: %s", toltelek{.talalt = {}, .betuk = 0, .hibakod = baj.hibakod});
+        break;
+    case hiba::nincs:
+        break;
+    }
+}
+
+// A failed read ends the dialogue: the prompt's line is closed and the
+// reason goes to standard error.
+bool Beker(const kerdes& hol, std::int32_t& v)
+{
+    Kerdes(ki, hol);
+    Kuld(ki);
+    olvasat baj{};
+    Olvas(v, baj);
+    if (baj.fajta == hiba::nincs) {
+        return true;
+    }
+    // Before anything more is written, so that a signal on a write cannot
+    // keep the read-ahead from the input.
+    Visszaad();
+    Befejez(ki);
+    Panasz(hol, baj);
+    return false;
 }
 
 // Closes standard output, since some file systems, NFS among them, report a
@@ -842,8 +1063,9 @@ void Jelez(std::int32_t i, char tengely, const char* msgid, const toltelek* tolt
 // again: the number may already name another file.
 void Lezar()
 {
-    if (Csuk() != 0 && errno != EINTR && ki.hibakod == 0) {
-        ki.hibakod = errno;
+    const int hibakod = Csuk() != 0 ? errno : 0;
+    if (hibakod != 0 && hibakod != EINTR && ki.hibakod == 0) {
+        ki.hibakod = hibakod;
     }
 }
 
@@ -855,80 +1077,11 @@ int Vegez()
     if (ki.hibakod == 0) {
         return 0;
     }
-    const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = ki.hibakod};
     // TRANSLATORS: %s is the system's reason, such as "No space left on
-    // device"; as %s or %1$s, once, with no other % but %%.
-    Jelez(0, '\0', "write error: %s", &tolt, false);
+    // device".
+    Jelez(std::nullopt, "write error: %s",
+          toltelek{.talalt = {}, .betuk = 0, .hibakod = ki.hibakod});
     return 1;
-}
-
-// ---- The dialogue
-
-// Reports why the read for the prompt of point i and axis tengely failed.
-void Panasz(std::int32_t i, char tengely, const kudarc& baj, const lelet& l)
-{
-    switch (baj.fajta) {
-    case hiba::vege:
-        Jelez(i, tengely, "end of input", nullptr, false);
-        break;
-    case hiba::nemszam: {
-        // The sign, then the block's bytes from the one that stopped the
-        // number, as many as a character can take; Idez quotes the sign and
-        // one character of them.
-        std::array<char, 1 + MB_LEN_MAX> talalt{};
-        std::size_t hany = 0;
-        if (l.elojel != semmi) {
-            talalt[hany++] = static_cast<char>(l.elojel);
-        }
-        const std::size_t tobbi = std::min(l.utana.size(), talalt.size() - hany);
-        std::copy_n(l.utana.data(), tobbi, talalt.data() + hany);
-        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany + tobbi),
-                            .betuk = hany + 1,
-                            .hibakod = 0};
-        // TRANSLATORS: %s is what stood where the number should begin: the
-        // sign, if there was one, and the character after it, such as "-a"
-        // or ".", or a letter with an accent. A character that the user's
-        // character set holds and calls printable stands as it is; every
-        // other byte, and the quote and the backslash, stand as \xHH. The
-        // quotes are yours to choose. The program fills %s itself: the
-        // translation must have it once, as %s or %1$s, and no other % but
-        // %%, or the message stays English.
-        Jelez(i, tengely, "not an integer: '%s'", &tolt, false);
-        break;
-    }
-    case hiba::tartomany:
-        Jelez(i, tengely, "out of range (-2147483648 to 2147483647)", nullptr, false);
-        break;
-    case hiba::rendszer: {
-        const toltelek tolt{.talalt = {}, .betuk = 0, .hibakod = baj.hibakod};
-        // TRANSLATORS: %s is the system's reason, such as "Is a directory";
-        // as %s or %1$s, once, with no other % but %%.
-        Jelez(i, tengely, "read error: %s", &tolt, false);
-        break;
-    }
-    case hiba::nincs:
-        break;
-    }
-}
-
-// A failed read ends the dialogue: the prompt's line is closed and the
-// reason goes to standard error.
-bool Beker(std::int32_t i, char tengely, std::int32_t& v)
-{
-    Kerdes(ki, i, tengely);
-    Kuld(ki);
-    kudarc baj{};
-    lelet l{};
-    Olvas(v, baj, l);
-    if (baj.fajta == hiba::nincs) {
-        return true;
-    }
-    // Before anything more is written, so that a signal on a write cannot
-    // keep the read-ahead from the input.
-    Visszaad();
-    Befejez(ki);
-    Panasz(i, tengely, baj, l);
-    return false;
 }
 
 // Writes each line of the text, which its line feeds divide, with this
@@ -942,23 +1095,25 @@ void Sorok(std::string_view szoveg)
     }
 }
 
-// Refuses an argument, before anything is read or written: an option is
-// one that begins with "-", but for "-" alone, and any other an operand.
-int Elutasit(std::string_view arg, bool kapcsolo)
+// What an argument is: an option, one that begins with "-", but for "-"
+// alone, before any "--"; or an operand.
+enum class szerep { kapcsolo, operandus };
+
+// Refuses an argument, before anything is read or written, and points to
+// --help.
+int Elutasit(std::string_view arg, szerep sz)
 {
     // Each character takes a byte at least, so this is all of them.
     const toltelek tolt{.talalt = arg, .betuk = arg.size(), .hibakod = 0};
-    if (kapcsolo) {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
-        // character by character; as %s or %1$s, once, with no other % but
-        // %%.
-        Jelez(0, '\0', "unrecognized option '%s'", &tolt, true);
+    if (sz == szerep::kapcsolo) {
+        // TRANSLATORS: %s is the option, quoted, such as "--hepl".
+        Jelez(std::nullopt, "unrecognized option %s", tolt);
     } else {
-        // TRANSLATORS: %s is the argument, quoted as in "not an integer",
-        // character by character; as %s or %1$s, once, with no other % but
-        // %%.
-        Jelez(0, '\0', "extra operand '%s'", &tolt, true);
+        // TRANSLATORS: %s is the operand, quoted, such as "points.txt".
+        Jelez(std::nullopt, "extra operand %s", tolt);
     }
+    Uzen(hibaki, "Try 'farthest-pair --help' for more information.", std::nullopt);
+    Befejez(hibaki);
     return 1;
 }
 
@@ -973,8 +1128,9 @@ int main(int argc, char* argv[])
 {
     Indit();
 
-    // As coreutils reads them: the first argument decides, and "--" ends
-    // the options.
+    // The first argument alone decides, and "--" there ends the options.
+    // Nothing is permuted, as GNU getopt does: "farthest-pair x --help"
+    // refuses the x and does not print the help.
     if (argc > 1) {
         const std::string_view elso = argv[1];
         if (elso == "--help") {
@@ -993,17 +1149,18 @@ int main(int argc, char* argv[])
             return Vegez();
         }
         if (elso != "--") {
-            return Elutasit(elso, elso.size() > 1 && elso.front() == '-');
+            return Elutasit(elso, elso.size() > 1 && elso.front() == '-' ? szerep::kapcsolo
+                                                                         : szerep::operandus);
         }
         if (argc > 2) {
-            return Elutasit(argv[2], false);
+            return Elutasit(argv[2], szerep::operandus);
         }
     }
 
     lista t{};
     for (std::int32_t i = 0; i < db; ++i) {
         pont& p = t[static_cast<std::size_t>(i)];
-        if (!Beker(i, 'x', p.x) || !Beker(i, 'y', p.y)) {
+        if (!Beker({i, 'x'}, p.x) || !Beker({i, 'y'}, p.y)) {
             // Only the read failure is reported, whatever the close says.
             Lezar();
             return 1;

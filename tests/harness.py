@@ -236,12 +236,16 @@ def failed(at, reason):
 # Each as src/main.cpp gives it to the catalogues, written here once: a
 # message reworded there is reworded here, and every test follows.
 END = "end of input"
-NAN = "not an integer: '%s'"
+NAN = "not an integer: %s"
 RANGE = "out of range (-2147483648 to 2147483647)"
 READ = "read error: %s"
 WRITE = "write error: %s"
-UNRECOGNIZED = "unrecognized option '%s'"
-OPERAND = "extra operand '%s'"
+UNRECOGNIZED = "unrecognized option %s"
+OPERAND = "extra operand %s"
+# The marks that a message quotes its value between, each as its context
+# and its English mark.
+OPENING = ("opening quote", "'")
+CLOSING = ("closing quote", "'")
 TRY = "Try 'farthest-pair --help' for more information."
 # The diagnostics that follow a prompt.
 READ_MESSAGES = [END, NAN, RANGE, READ]
@@ -260,11 +264,28 @@ def c_format(msgstr, filler):
     return msgstr.replace("%1$", "%") % filler
 
 
+def marks(translated=None):
+    """The marks that open and close a quote in the language whose messages
+    translated, {msgid: msgstr}, gives, as gettext keys a message with a
+    context; in English where it gives none."""
+    translated = translated or {}
+    return tuple(translated.get(f"{context}\x04{mark}", mark) for context, mark in (OPENING, CLOSING))
+
+
+def quote(shown, translated=None):
+    """shown between the marks of a quote in the language of translated: a
+    text, or bytes as they are written."""
+    opening, closing = marks(translated)
+    if isinstance(shown, bytes):
+        return opening.encode() + shown + closing.encode()
+    return opening + shown + closing
+
+
 def nan(shown):
     """The reason for a value that is no number, where shown is what was
-    found as the message shows it, written out by the caller: a text, or
-    bytes as they are written."""
-    return NAN.encode() % shown if isinstance(shown, bytes) else c_format(NAN, shown)
+    found as the message shows it between its marks, written out by the
+    caller: a text, or bytes as they are written."""
+    return NAN.encode() % quote(shown) if isinstance(shown, bytes) else c_format(NAN, quote(shown))
 
 
 def read_error(code):
@@ -278,11 +299,11 @@ def write_error(code):
 
 def refusal(message, shown):
     """Standard error after a refused argument, where shown is the argument
-    as the message shows it, written out by the caller: a text, or bytes as
-    they are written."""
+    as the message shows it between its marks, written out by the caller: a
+    text, or bytes as they are written."""
     head, tail = message.encode().split(b"%s")
     shown = shown if isinstance(shown, bytes) else shown.encode()
-    return lines(b"farthest-pair: " + head + shown + tail + f"\n{TRY}\n".encode())
+    return lines(b"farthest-pair: " + head + quote(shown) + tail + f"\n{TRY}\n".encode())
 
 
 def version_out():

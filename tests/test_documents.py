@@ -46,6 +46,7 @@ from harness import (
     need_locales,
     made_pages,
     c_format,
+    quote,
     messages,
     page_messages,
     staged_page,
@@ -587,8 +588,9 @@ class Install(unittest.TestCase):
             for lang in each_catalogued(self):
                 with self.subTest(lang):
                     r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
-                    want = messages(self, lang).get(NAN, NAN)
-                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(want, "x")))
+                    translated = messages(self, lang)
+                    want = c_format(translated.get(NAN, NAN), quote("x", translated if NAN in translated else None))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, want))
         with self.subTest("pages"):
             for lang in made_pages(self):
                 with self.subTest(lang):

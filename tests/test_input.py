@@ -9,6 +9,7 @@ import unittest
 
 from harness import (
     CMD,
+    EXE,
     TIMEOUT,
     WINDOWS,
     EMULATOR,
@@ -17,6 +18,10 @@ from harness import (
     skip,
     need_program,
     not_under_wine,
+    stage_prefix,
+    each_catalogued,
+    need_locales,
+    messages,
     SAMPLE,
     SAMPLE_OUT,
     END,
@@ -31,6 +36,11 @@ from harness import (
     failed,
     refusal,
     locale_env,
+    c_format,
+    quote,
+    marks,
+    TRY,
+    NAN,
 )
 
 
@@ -135,21 +145,24 @@ class ReadErrors(unittest.TestCase):
 # The locales that Quoting runs under, made for it from the sources of
 # Debian's locales package. Their language code is one that ISO 639 keeps for
 # local use, so no catalogue speaks it and every message is in English.
+# TCVN5712-1, Vietnamese, is a character set in which the C library takes a
+# letter without giving it, until it knows whether an accent follows.
 UTF8 = "qtz_QT.UTF-8"
 LATIN2 = "qtz_QT.ISO-8859-2"
+TCVN = "qtz_QT.TCVN5712-1"
 made = {}
 
 
 def made_locales(test):
-    """The folder for LOCPATH that holds UTF8 and LATIN2, made once a run, in
-    the target's byte order."""
+    """The folder for LOCPATH that holds UTF8, LATIN2 and TCVN, made once a
+    run, in the target's byte order."""
     if "folder" not in made:
         need_program(test, "localedef")
         if not os.path.exists("/usr/share/i18n/locales/en_US"):
             skip(test, "the locale source en_US is missing", PACKAGES["localedef"])
         folder = tempfile.TemporaryDirectory()
         order = "--big-endian" if FACTS.get("byte_order") == "BIG_ENDIAN" else "--little-endian"
-        for name in (UTF8, LATIN2):
+        for name in (UTF8, LATIN2, TCVN):
             subprocess.run(["localedef", "--no-archive", order, "-c", "-i", "en_US", "-f", name.split(".")[1],
                             os.path.join(folder.name, name)], capture_output=True, timeout=TIMEOUT)
             test.assertTrue(os.path.isdir(os.path.join(folder.name, name)), "localedef made no " + name)
@@ -160,9 +173,12 @@ def made_locales(test):
 class Quoting(unittest.TestCase):
     """What a diagnostic quotes, the found text or an argument, is read in
     the user's locale: a character that its character set holds and calls
-    printable stands as it is; every other byte, and ' and \\, stand as
-    \\xHH. The found text is the sign, if any, and the whole character
-    that stopped the number, which the read does not consume."""
+    printable stands as it is; every other byte, the last character of the
+    closing mark, which is ' in English, \\, and the bidirectional controls
+    stand as \\xHH. The found text is the sign, if any, and the whole
+    character that stopped the number, which the read does not consume."""
+
+    STAGED = True
 
     # Each case gives the bytes that stand between the quotes on standard
     # error under C, then under UTF8, then under LATIN2: rb"\xc3" is an
@@ -182,6 +198,9 @@ class Quoting(unittest.TestCase):
         ("an escape, as a terminal would act on it", b"\x1b[31m", rb"\x1b", rb"\x1b", rb"\x1b"),
         ("a C1 control, whole in UTF-8", b"\xc2\x85", rb"\xc2", rb"\xc2\x85", b"\xc2"),
         ("a quote", b"'", rb"\x27", rb"\x27", rb"\x27"),
+        ("a right-to-left override", b"\xe2\x80\xae", rb"\xe2", rb"\xe2\x80\xae", b"\xe2"),
+        # More bytes than a character can take stand after the letter.
+        ("a sign, a letter, and more", b"-abcdefghijklmnopqrstuvwxyz", b"-a", b"-a", b"-a"),
     ]
     # name, the argument, the quotes in each locale
     ARGUMENTS = [
@@ -192,6 +211,11 @@ class Quoting(unittest.TestCase):
         ("a C1 control and a letter", b"\xc2\x85\xc3\xa9", rb"\xc2\x85\xc3\xa9", rb"\xc2\x85" + b"\xc3\xa9",
          b"\xc2" + rb"\x85" + b"\xc3\xa9"),
         ("an escape sequence", b"\x1b[2Jx", rb"\x1b[2Jx", rb"\x1b[2Jx", rb"\x1b[2Jx"),
+        ("an apostrophe, which closes an English quote", b"--a'b", rb"--a\x27b", rb"--a\x27b", rb"--a\x27b"),
+        ("a right double quotation mark", b"--a\xe2\x80\x9db", rb"--a\xe2\x80\x9db", b"--a\xe2\x80\x9db",
+         b"--a\xe2" + rb"\x80\x9d" + b"b"),
+        ("a right-to-left override", b"x\xe2\x80\xaey", rb"x\xe2\x80\xaey", rb"x\xe2\x80\xaey",
+         b"x\xe2" + rb"\x80" + b"\xaey"),
     ]
 
     def env(self, name):
@@ -241,6 +265,75 @@ class Quoting(unittest.TestCase):
                 r, left = run_file(head + last + after, env=self.env(UTF8))
                 shown = rb"\xc3" if WINDOWS else quote
                 self.assertEqual((r.stderr, r.returncode, left), (failed(1, nan(shown))[1], 1, len(head)))
+
+
+    def test_bidirectional_controls(self):
+        # Each that GCC's -Wbidi-chars names stands as \xHH under UTF-8, and
+        # a printable character beside one of their ranges as it is.
+        controls = "\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"
+        beside = "\u061b\u061d\u200d\u2010\u202f\u206a"
+        not_under_wine(self, "it hands the program its arguments in its own code page")
+        for ch in controls + beside:
+            with self.subTest(f"U+{ord(ch):04X}"):
+                shown = "".join(f"\\x{b:02x}" for b in ch.encode()) if ch in controls else ch
+                r = run(b"", args=[f"a{ch}b".encode()], env=self.env(UTF8))
+                self.assertEqual((r.stdout, r.stderr, r.returncode),
+                                 (b"", refusal(OPERAND, f"a{shown}b".encode()), 1))
+
+    def test_a_letter_that_an_accent_could_follow(self):
+        # Under TCVN5712-1 the C library takes a letter without giving it,
+        # as an accent may follow: where the found text ends there, or
+        # where a letter follows, the letter is no whole character, and
+        # stands as \xHH. The Windows build reads no locale.
+        # name, the bytes after "1 ", the quote under C, under TCVN
+        cases = [
+            ("a letter at the end of the input", b"a", b"a", rb"\x61"),
+            ("a letter before another", b"ab", b"a", rb"\x61"),
+            ("a sign before a letter at the end", b"-a", b"-a", rb"-\x61"),
+            ("a dot, which no accent follows", b".", b".", b"."),
+        ]
+        for name, data, in_c, in_tcvn in cases:
+            for locale, quoted in ("C", in_c), (TCVN, in_tcvn):
+                with self.subTest(name, locale=locale):
+                    r, left = run_file(b"1 " + data, env=self.env(locale))
+                    shown = in_c if WINDOWS else quoted
+                    consumed = 3 if data.startswith(b"-") else 2
+                    self.assertEqual((r.stdout, r.stderr, r.returncode, left),
+                                     (*failed(1, nan(shown)), consumed))
+
+    def test_each_language_quotes_between_its_own_marks(self):
+        # Through LANGUAGE under C.UTF-8, from the staged install: the
+        # closing mark of the language, ” in Hungarian, stands as \xHH in
+        # what is quoted, and ' as it is where that mark is another; the
+        # bidirectional controls as \xHH, catalogue or not.
+        need_locales(self)
+        exe = os.path.join(stage_prefix(self), "bin", os.path.basename(EXE))
+        for lang in each_catalogued(self):
+            translated = messages(self, lang)
+            closing = marks(translated)[1]
+            last = closing[-1]
+
+            def escaped(text):
+                return "".join(f"\\x{b:02x}" for b in text.encode())
+
+            # name, the argument, how it shows between the marks
+            cases = [
+                ("the closing mark", f"--a{closing}b", f"--a{closing[:-1]}{escaped(last)}b"),
+                ("an apostrophe", "--a'b", "--a\\x27b" if last == "'" else "--a'b"),
+                ("a right-to-left override", "--a\u202eb", "--a\\xe2\\x80\\xaeb"),
+            ]
+            for name, argument, shown in cases:
+                with self.subTest(lang=lang, case=name):
+                    text = translated.get(UNRECOGNIZED, UNRECOGNIZED)
+                    quoted = quote(shown, translated if UNRECOGNIZED in translated else None)
+                    err = f"farthest-pair: {c_format(text, quoted)}\n{translated.get(TRY, TRY)}\n".encode()
+                    r = run(b"", args=[argument.encode()], exe=exe, env=locale_env("C.UTF-8", lang))
+                    self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", err, 1))
+            with self.subTest(lang=lang, case="a right-to-left override after a sign"):
+                text = translated.get(NAN, NAN)
+                quoted = quote("-\\xe2\\x80\\xae", translated if NAN in translated else None)
+                r = run(b"1 -\xe2\x80\xae", exe=exe, env=locale_env("C.UTF-8", lang))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(text, quoted)))
 
 
 class LongInput(unittest.TestCase):

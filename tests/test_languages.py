@@ -54,6 +54,7 @@ from harness import (
     need_locales,
     made_pages,
     c_format,
+    quote,
     catalogue,
     messages,
     page_messages,
@@ -235,7 +236,8 @@ class Languages(unittest.TestCase):
     STAGED = True
     # Each reason: its name, standard input, standard output where not a
     # pipe, the failing prompt (None for a write error), the message, and
-    # what fills it: a text, or an errno whose reason the C library gives.
+    # what fills it: a text, which it quotes, or an errno whose reason the C
+    # library gives.
     CASES = [
         ("end of input", b"", None, 0, END, None),
         ("a letter", b"1 x", None, 1, NAN, "x"),
@@ -271,6 +273,8 @@ class Languages(unittest.TestCase):
                 if isinstance(filler, int):
                     filler = (c_reason(filler, name, language).decode(charmap) if msgstr
                               else c_reason(filler, "C").decode())
+                elif filler is not None:
+                    filler = quote(filler, translated if msgstr else None)
                 text = msgstr or msgid
                 reason = in_charset(c_format(text, filler) if filler is not None else text, charmap)
                 err = b"farthest-pair: " + (PROMPTS[at] + b" " if at is not None else b"") + reason + b"\n"
@@ -365,7 +369,8 @@ class Languages(unittest.TestCase):
             for args, msgid, found in (["--hepl"], UNRECOGNIZED, "--hepl"), (["points.txt"], OPERAND, "points.txt"):
                 with self.subTest(lang=lang, args=args):
                     text = translated.get(msgid, msgid)
-                    err = f"farthest-pair: {c_format(text, found)}\n{translated.get(TRY, TRY)}\n".encode()
+                    shown = quote(found, translated if msgid in translated else None)
+                    err = f"farthest-pair: {c_format(text, shown)}\n{translated.get(TRY, TRY)}\n".encode()
                     r = run(SAMPLE, args=args, exe=self.exe, env=locale_env("C.UTF-8", lang))
                     self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", err, 1))
 
@@ -387,8 +392,11 @@ class Languages(unittest.TestCase):
         def copied(n):
             return "v" * (n - len(prefix) - 1)
 
+        # A catalogue of one message leaves the marks in English.
+        x = quote(b"x")
+
         def filled(n):
-            return "w" * (n - len(prefix) - 2)
+            return "w" * (n - len(prefix) - len(x) - 1)
 
         def pieces(data):
             return [data[k:k + 4096] for k in range(0, len(data), 4096)]
@@ -400,14 +408,14 @@ class Languages(unittest.TestCase):
               for n in (4095, 4096, 4097)],
             ("a message of 5000 bytes, copied", END, "v" * 5000, b"", [], pieces(line(b"v" * 5000))),
             *[(f"a line of {n} bytes, filled", NAN, filled(n) + "%s", b"x", [],
-               pieces(line(filled(n).encode() + b"x"))) for n in (4095, 4096, 4097)],
+               pieces(line(filled(n).encode() + x))) for n in (4095, 4096, 4097)],
             ("a filled message of several thousand bytes", NAN, "w" * 3000 + "%s" + "v" * 3000, b"x", [],
-             pieces(line(b"w" * 3000 + b"x" + b"v" * 3000))),
-            ("the value first", NAN, "%s: nem egész szám", b"x", [], [line(b"x: nem eg\xc3\xa9sz sz\xc3\xa1m")]),
+             pieces(line(b"w" * 3000 + x + b"v" * 3000))),
+            ("the value first", NAN, "%s: nem egész szám", b"x", [], [line(x + b": nem eg\xc3\xa9sz sz\xc3\xa1m")]),
             ("a percent sign and a numbered conversion", READ, "olvasási hiba (100%%): %1$s", "/", [],
              [line("olvasási hiba (100%): Is a directory".encode())]),
-            ("an argument of several thousand bytes, quoted", OPERAND, "extra: „%s”", b"", [long_argument],
-             pieces(f"farthest-pair: extra: „{'a' * 3000}\\x5c{'b' * 3000}”\n".encode())
+            ("an argument of several thousand bytes, quoted", OPERAND, "extra: %s", b"", [long_argument],
+             pieces(b"farthest-pair: extra: " + quote(b"a" * 3000 + rb"\x5c" + b"b" * 3000) + b"\n")
              + [f"{TRY}\n".encode()]),
         ]
         for number, (name, msgid, msgstr, stdin, args, writes) in enumerate(cases):
