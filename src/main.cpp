@@ -73,6 +73,7 @@
 //   Idezojel    a quote's mark, in the language of a line
 //   Indit       readies the descriptors for the dialogue
 //   Ir          writes a text to a descriptor, past its line
+//   iso10646    the C library's wchar_t holds ISO 10646
 //   Iranyito    tells whether a character is a bidirectional control
 //   Jegy        tells whether a byte is a digit
 //   Jegyek      consumes the digits of a number
@@ -283,13 +284,16 @@ std::size_t Karakter(std::string_view szoveg, char32_t& kodpont, bool& nyomtatha
 #include <libintl.h>
 #endif
 
+namespace {
+
 // A quote compares the code points that the C library reads with those of
 // ISO 10646, which its wchar_t then holds, as glibc's does.
-#ifndef __STDC_ISO_10646__
-#error "a wchar_t that holds ISO 10646, as __STDC_ISO_10646__ tells"
+#ifdef __STDC_ISO_10646__
+constexpr bool iso10646 = true;
+#else
+constexpr bool iso10646 = false;
 #endif
-
-namespace {
+static_assert(iso10646, "a wchar_t that holds ISO 10646, as __STDC_ISO_10646__ tells");
 
 constexpr int befd = STDIN_FILENO;
 constexpr int kifd = STDOUT_FILENO;
