@@ -195,8 +195,8 @@
 // anyway. Ctrl-Z ends the input there, as it ends a text stream's. There is
 // no gettext there, and no man: the Windows build speaks English, and its
 // manual is a text file beside it. Nor does it read a quote in a locale: the
-// console's code page is not the C runtime's locale, so only printable
-// ASCII is a character there.
+// console's code page is not the C runtime's locale, so each byte is a
+// character there, and only printable ASCII stands as it is.
 
 #ifdef _WIN32
 
