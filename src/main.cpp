@@ -964,7 +964,7 @@ void Uzen(kimenet& cel, const char* msgid, const std::optional<toltelek>& tolt)
     nyelv ny = nyelv::helyi;
     if (forditas == msgid || !Bont(forditas, elotte, mogotte)) {
         ny = nyelv::angol;
-        static_cast<void>(Bont(msgid, elotte, mogotte));  // each of the source's takes its value
+        static_cast<void>(Bont(msgid, elotte, mogotte));  // every msgid of the source takes it
     }
     Resz(cel, elotte);
     Kitolt(cel, *tolt, ny);

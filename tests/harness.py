@@ -281,6 +281,15 @@ def quote(shown, translated=None):
     return opening + shown + closing
 
 
+def quoted_message(translated, msgid, shown):
+    """The message msgid as the language of translated, {msgid: msgstr},
+    says it, with shown, a text, between that language's marks; in English,
+    marks and all, where translated lacks it."""
+    if msgid not in translated:
+        return c_format(msgid, quote(shown))
+    return c_format(translated[msgid], quote(shown, translated))
+
+
 def nan(shown):
     """The reason for a value that is no number, where shown is what was
     found as the message shows it between its marks, written out by the

@@ -45,8 +45,7 @@ from harness import (
     each_catalogued,
     need_locales,
     made_pages,
-    c_format,
-    quote,
+    quoted_message,
     messages,
     page_messages,
     staged_page,
@@ -588,8 +587,7 @@ class Install(unittest.TestCase):
             for lang in each_catalogued(self):
                 with self.subTest(lang):
                     r = run(b"1 x", exe=exe, env=locale_env("C.UTF-8", lang))
-                    translated = messages(self, lang)
-                    want = c_format(translated.get(NAN, NAN), quote("x", translated if NAN in translated else None))
+                    want = quoted_message(messages(self, lang), NAN, "x")
                     self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, want))
         with self.subTest("pages"):
             for lang in made_pages(self):

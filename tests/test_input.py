@@ -36,8 +36,7 @@ from harness import (
     failed,
     refusal,
     locale_env,
-    c_format,
-    quote,
+    quoted_message,
     marks,
     TRY,
     NAN,
@@ -324,16 +323,14 @@ class Quoting(unittest.TestCase):
             ]
             for name, argument, shown in cases:
                 with self.subTest(lang=lang, case=name):
-                    text = translated.get(UNRECOGNIZED, UNRECOGNIZED)
-                    quoted = quote(shown, translated if UNRECOGNIZED in translated else None)
-                    err = f"farthest-pair: {c_format(text, quoted)}\n{translated.get(TRY, TRY)}\n".encode()
+                    said = quoted_message(translated, UNRECOGNIZED, shown)
+                    err = f"farthest-pair: {said}\n{translated.get(TRY, TRY)}\n".encode()
                     r = run(b"", args=[argument.encode()], exe=exe, env=locale_env("C.UTF-8", lang))
                     self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", err, 1))
             with self.subTest(lang=lang, case="a right-to-left override after a sign"):
-                text = translated.get(NAN, NAN)
-                quoted = quote("-\\xe2\\x80\\xae", translated if NAN in translated else None)
+                said = quoted_message(translated, NAN, "-\\xe2\\x80\\xae")
                 r = run(b"1 -\xe2\x80\xae", exe=exe, env=locale_env("C.UTF-8", lang))
-                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, c_format(text, quoted)))
+                self.assertEqual((r.stdout, r.stderr, r.returncode), failed(1, said))
 
 
 class LongInput(unittest.TestCase):

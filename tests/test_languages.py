@@ -55,6 +55,7 @@ from harness import (
     made_pages,
     c_format,
     quote,
+    quoted_message,
     catalogue,
     messages,
     page_messages,
@@ -368,9 +369,8 @@ class Languages(unittest.TestCase):
             translated = messages(self, lang)
             for args, msgid, found in (["--hepl"], UNRECOGNIZED, "--hepl"), (["points.txt"], OPERAND, "points.txt"):
                 with self.subTest(lang=lang, args=args):
-                    text = translated.get(msgid, msgid)
-                    shown = quote(found, translated if msgid in translated else None)
-                    err = f"farthest-pair: {c_format(text, shown)}\n{translated.get(TRY, TRY)}\n".encode()
+                    said = quoted_message(translated, msgid, found)
+                    err = f"farthest-pair: {said}\n{translated.get(TRY, TRY)}\n".encode()
                     r = run(SAMPLE, args=args, exe=self.exe, env=locale_env("C.UTF-8", lang))
                     self.assertEqual((r.stdout, r.stderr, r.returncode), (b"", err, 1))
 
