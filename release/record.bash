@@ -1,10 +1,13 @@
 # The release's build record, farthest-pair-VERSION-build.txt: a plain text
-# that names the commit, its date, the flags that Debian's tools were given
-# and the version of each tool and compiler package that made the files.
-# release/run writes it, and gives `fact PRESET KEY`, what the configure step
-# of a preset wrote in its facts; release/verify takes the commit and the
-# Debian build options from it, each checked as data, makes the release
-# again with them and compares the two records whole.
+# that names the commit, its date, the flags that Debian's tools were given,
+# the version of each tool and compiler package that made the files, from
+# cmake and make to tar, gzip and coreutils, which writes SHA256SUMS, and
+# each translated page that a package holds or leaves out, with the
+# configure step's reason. release/run writes it, and gives `fact PRESET
+# KEY`, what the configure step of a preset wrote in its facts, and the
+# configure step's words in $work/PRESET.log; release/verify takes the
+# commit and the Debian build options from it, each checked as data, makes
+# the release again with them and compares the two records whole.
 
 # Whether $2 is a value of the variable $1, DEB_BUILD_OPTIONS or
 # DEB_BUILD_MAINT_OPTIONS, that a release may be made with: words that
@@ -34,9 +37,38 @@ build_options_ok() {
   done
 }
 
+# The words of $1's value $2 that make a program which another build does
+# not give again to the byte, as many as there are, on one line: the
+# sanitizers of addresses and of undefined behaviour leave the build's own
+# paths in it, and link-time optimisation a layout of its own.
+build_options_unrepeatable() {
+  local word feature found=()
+  [ "$1" = DEB_BUILD_MAINT_OPTIONS ] || return 0
+  for word in $2; do
+    local IFS=,
+    for feature in ${word#*=}; do
+      case ${word%%=*}:$feature in
+      sanitize:+address | sanitize:+undefined | sanitize:+all | optimize:+lto | optimize:+all) found+=("$word") ;;
+      esac
+    done
+    unset IFS
+  done
+  ((${#found[@]} == 0)) || echo "${found[*]}"
+}
+
+# Whether the clone's history, if it is shallow, reaches the last commit
+# before $1 that changed the manual page, whose day dates the pages, as
+# cmake/page-date.cmake finds it: a history cut there gives another day.
+page_history_complete() {
+  local last
+  [ "$(git rev-parse --is-shallow-repository)" = true ] || return 0
+  last=$(git log -1 --format=%H "$1" -- doc/farthest-pair.1)
+  [ -n "$last" ] && ! grep -qxF "$last" "$(git rev-parse --git-path shallow)"
+}
+
 # The record of version $1 made with the presets $2...
 build_record() {
-  local version=$1 preset compiler missing lang
+  local version=$1 preset compiler lang reason
   shift
   echo "Release: farthest-pair $version"
   echo "Commit: $(git rev-parse HEAD)"
@@ -55,20 +87,22 @@ build_record() {
       "$(dpkg -S "$(readlink -f "$compiler")" | cut -d: -f1)")"
     echo "$preset C library package: $(dpkg-query -W -f='${Package} ${Version}' \
       "$(dpkg -S "$(fact "$preset" c_library)" | cut -d: -f1)")"
-    # A build that makes translated pages names them; one for Windows, which
-    # is English only, makes none.
+    # A build that makes translated pages names them, and each page that it
+    # leaves out with the reason that its configure step gave; one for
+    # Windows, which is English only, makes none.
     if [ -n "$(fact "$preset" po4a)" ]; then
-      missing=()
-      for lang in $(fact "$preset" page_languages); do
-        [[ " $(fact "$preset" pages) " == *" $lang "* ]] || missing+=("$lang")
-      done
       echo "$preset translated pages: $(fact "$preset" pages)"
-      ((${#missing[@]} == 0)) || echo "$preset pages left out, less than $(fact "$preset" page_threshold)%" \
-        "translated: ${missing[*]}"
+      for lang in $(fact "$preset" page_languages); do
+        [[ " $(fact "$preset" pages) " != *" $lang "* ]] || continue
+        reason=$(grep -a -m 1 -E "^-- Languages: the manual page in $lang is (not made|made but not installed):" \
+          "$work/$preset.log" | sed 's/^-- Languages: the manual page in [^ ]* is //') ||
+          reason="left out, for no reason that the configure step gave"
+        echo "$preset page left out, $lang: $reason"
+      done
     fi
   done
   local tool
-  for tool in cmake dpkg gzip msgfmt po4a git; do
+  for tool in cmake make dpkg gzip tar sha256sum msgfmt po4a git; do
     echo "$tool: $("$tool" --version | sed -n 1p)"
   done
   echo "zip: $(zip -v | sed -n 2p)"

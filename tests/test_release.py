@@ -382,6 +382,21 @@ class Release(unittest.TestCase):
         r = self.verify(dist)
         self.assertRegex(r.stderr.decode(), r"verify: .*: the commit 0{40} is not in the clone .*: fetch it there\n$")
 
+    def test_the_record_gives_the_configure_step_s_reason_for_each_page_left_out(self):
+        # de_CH beside de: made, but not installed, since man/de is taken.
+        clone = os.path.join(self.folder, "de_CH")
+        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
+        sh(self, "cp doc/po/hu.po doc/po/de.po && cp doc/po/hu.po doc/po/de_CH.po && "
+                 "sed -i 's/^\\[po4a_langs\\].*/& de de_CH/' doc/po4a.cfg && git add doc && "
+                 "git -c user.name=a -c user.email=a@example.invalid commit -q -m 'de and de_CH'", cwd=clone)
+        said = sh(self, "cmake -S . -B build", cwd=clone).stdout.decode()
+        reason = re.search(r"^-- Languages: the manual page in de_CH is (.*)$", said, re.M)
+        self.assertTrue(reason, said)
+        dist = os.path.join(self.folder, "de_CH-release")
+        sh(self, f"bash release/run --arch {self.arch} {shlex.quote(dist)}", cwd=clone)
+        with open(os.path.join(dist, named(dist, "-build.txt")), encoding="utf-8") as f:
+            self.assertIn(f"\ndeb-{self.arch} page left out, de_CH: {reason[1]}\n", f.read())
+
     def test_a_second_run_into_a_release_refuses_and_leaves_it_whole(self):
         with open(os.path.join(self.dist, "SHA256SUMS"), "rb") as f:
             before = f.read()
@@ -397,7 +412,11 @@ class Release(unittest.TestCase):
                 ("an unknown architecture", "bash release/run --arch no-such-arch",
                  "the architectures are " + " ".join(known)),
                 ("a Debian build option it does not know", "DEB_BUILD_OPTIONS='nostrip;touch x' bash release/run",
-                 r"release: DEB_BUILD_OPTIONS is not one that a release is made with: nostrip\;touch\ x")):
+                 r"release: DEB_BUILD_OPTIONS is not one that a release is made with: nostrip\;touch\ x"),
+                *((f"{option}, which no rebuild makes again to the byte",
+                   f"DEB_BUILD_MAINT_OPTIONS='hardening=+all {option}' bash release/run",
+                   f"release: DEB_BUILD_MAINT_OPTIONS {option} makes a program that no rebuild gives again to the byte")
+                  for option in ("sanitize=+address", "sanitize=+undefined", "optimize=+lto"))):
             with self.subTest(what):
                 r = sh(self, f"{command} {none}", ok=False)
                 self.assertIn(said, r.stderr.decode())
