@@ -1,15 +1,19 @@
-"""A release as release/run makes it and release/verify checks it: made
-again to the byte, by the package preset too, under any umask and whatever
-the caller's environment; Debian's build options; what each script refuses;
-and verify against releases altered as an attacker would, each of which it
-must refuse, in a line of its own, without running anything they carry."""
+"""A release as release/run makes it, release/check tries it and
+release/verify checks it: made again to the byte, by the package preset
+too, under any umask, on any filesystem and whatever the caller's
+environment; Debian's build options; what each script refuses; verify as
+verifiers on ordinary machines run it; and verify against releases altered
+as an attacker would, each of which it must refuse, in a line of its own,
+in bounded time, without running anything they carry."""
 
 import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 from harness import (
@@ -167,10 +171,11 @@ def record_line(line, said, add=False):
     return alter
 
 
-def dangling_commit(t, dist, ran):
-    # A commit in the clone that no branch or tag holds, as one fetched by
-    # its id would be, its release/run a planted command; made without
-    # touching the clone's refs or work tree.
+def planted_commit(t, ran, ref=None):
+    """A commit in the clone whose release/run is a planted command, made
+    without touching the clone's branches or work tree, under the ref if one
+    is given, as a fetch of another's branch, pull request or tag leaves
+    it."""
     env = dict(os.environ, GIT_INDEX_FILE=os.path.join(t.folder, "index-" + os.path.basename(ran)),
                GIT_AUTHOR_NAME="a", GIT_AUTHOR_EMAIL="a@example.invalid", GIT_COMMITTER_NAME="a",
                GIT_COMMITTER_EMAIL="a@example.invalid")
@@ -182,7 +187,50 @@ def dangling_commit(t, dist, ran):
     blob = git("hash-object", "-w", "--stdin", data=plant(ran).encode())
     git("update-index", "--cacheinfo", f"100755,{blob},release/run")
     commit = git("commit-tree", git("write-tree"), "-p", "HEAD", "-m", "release/run replaced")
-    return record_line("Commit: " + commit, "the commit " + commit + " is on no branch or tag of the clone")(t, dist, ran)
+    if ref:
+        git("update-ref", ref + "-" + os.path.basename(ran), commit)
+    return commit
+
+
+def foreign_commit(ref=None):
+    def alter(t, dist, ran):
+        commit = planted_commit(t, ran, ref)
+        return record_line("Commit: " + commit, "the commit " + commit + " is not in the history of HEAD")(t, dist, ran)
+    return alter
+
+
+def sparse_member(end, member):
+    """The archive replaced by one of a few hundred bytes that unpacks to a
+    member of 10 TiB, all of it a hole."""
+    def alter(t, dist, ran):
+        name = named(dist, end)
+        work = os.path.join(t.folder, "sparse-" + os.path.basename(ran))
+        os.mkdir(work)
+        folder, base = os.path.split(member)
+        with open(os.path.join(work, base), "wb") as f:
+            f.truncate(10 << 40)
+        q = shlex.quote
+        tarball = f"tar --format=gnu -cSf - --transform={q(f's,^,{folder}/,')} -C {q(work)} {q(base)} | gzip -9n"
+        if end == ".deb":
+            sh(t, f"dpkg-deb --ctrl-tarfile {q(dist)}/{name} | gzip -9n > {q(work)}/control.tar.gz && "
+                  f"{tarball} > {q(work)}/data.tar.gz && echo 2.0 > {q(work)}/debian-binary && "
+                  f"rm {q(dist)}/{name} && cd {q(work)} && ar rcD {q(dist)}/{name} debian-binary control.tar.gz "
+                  f"data.tar.gz")
+        else:
+            sh(t, f"{tarball} > {q(dist)}/{name}")
+        os.remove(os.path.join(work, base))
+        reseal(dist)
+        return re.escape(name) + " differs from the rebuild"
+    return alter
+
+
+def huge_sums(t, dist, ran):
+    # 2.3 MB of checksum lines, then a hole of 100 GB.
+    with open(os.path.join(dist, "SHA256SUMS"), "a", encoding="utf-8") as f:
+        for n in range(30000):
+            f.write(f"{n:064x}  farthest-pair-{n}.txt\n")
+        f.truncate(100 << 30)
+    return "SHA256SUMS differs from the rebuild"
 
 
 def escapes_in_name(t, dist, ran):
@@ -219,7 +267,17 @@ ALTERED = [
     ("a record with two commits", False,
      record_line("Commit: 0", r"has 2 lines \"Commit: \", not one", add=True)),
     ("a name of terminal escapes", False, escapes_in_name),
-    ("a record naming a commit on no branch or tag, its release/run a command", False, dangling_commit),
+    ("a record naming a commit on no branch or tag, its release/run a command", False, foreign_commit()),
+    ("its commit on another's remote branch, its release/run a command", False,
+     foreign_commit("refs/remotes/origin/pr-7")),
+    ("its commit under a pull request's ref", False, foreign_commit("refs/pull/7/head")),
+    ("its commit fetched as a tag", False, foreign_commit("refs/tags/v9")),
+    ("a record that names sanitize=+address", False,
+     record_line("DEB_BUILD_MAINT_OPTIONS: sanitize=+address", r"sanitize=\+address makes a program that no rebuild "
+                 "gives again to the byte")),
+    ("a tarball of a 10 TiB sparse member", True, sparse_member(".tar.gz", "farthest-pair/big")),
+    ("a package of a 10 TiB sparse member", False, sparse_member(".deb", "./usr/bin/farthest-pair")),
+    ("a SHA256SUMS of 2.3 MB of text and a 100 GB hole", False, huge_sums),
 ]
 
 
@@ -276,15 +334,36 @@ class Release(unittest.TestCase):
     def package(self, dist):
         return os.path.join(dist, named(dist, f"_{self.arch}.deb"))
 
-    def verify(self, dist, cwd=None, umask=None):
+    def verify(self, dist, *args, cwd=None, umask=None, env=None, tmp=None):
         """release/verify on the folder, under the umask if one is given, with
-        a TMPDIR of its own, which it is to leave as it found it: empty."""
-        tmp = tempfile.mkdtemp(dir=self.folder)
-        command = (f"umask {umask} && " if umask else "") + f"bash release/verify {shlex.quote(dist)}"
-        r = sh(self, command, cwd=cwd, env=dict(os.environ, TMPDIR=tmp), ok=None)
+        a TMPDIR (in the folder tmp, if given) and a HOME of its own, which it
+        is to leave as it found them: empty."""
+        tmp = tempfile.mkdtemp(dir=tmp or self.folder)
+        home = tempfile.mkdtemp(dir=self.folder)
+        command = (f"umask {umask} && " if umask else "") + shlex.join(["bash", "release/verify", dist, *args])
+        r = sh(self, command, cwd=cwd, env=dict(os.environ, TMPDIR=tmp, HOME=home, **(env or {})), ok=None)
         self.assertEqual(os.listdir(tmp), [], "verify left files in TMPDIR")
+        self.assertEqual(os.listdir(home), [], "verify left files in HOME")
         os.rmdir(tmp)
+        os.rmdir(home)
         return r
+
+    def passed(self, r, last="verify: all files passed: the release is its commit's, made again here"):
+        err = r.stderr.decode(errors="replace")
+        self.assertEqual(r.returncode, 0, err[-3000:])
+        self.assertTrue(err.endswith(last + "\n"), err[-3000:])
+
+    def refused(self, r, said):
+        """verify failed, its last line its own and ending with said, a
+        pattern."""
+        err = r.stderr.decode(errors="replace")
+        self.assertEqual(r.returncode, 1, err[-3000:])
+        self.assertRegex(err.rstrip("\n").split("\n")[-1], "^verify: .*" + said)
+
+    def clone(self, name, *args):
+        clone = os.path.join(self.folder, name)
+        sh(self, shlex.join(["git", "clone", "-q", *args, "file://" + self.repo, clone]))
+        return clone
 
     def test_made_again_to_the_byte_from_another_clone(self):
         clone = os.path.join(self.folder, "clone")
@@ -343,21 +422,163 @@ class Release(unittest.TestCase):
                 with open(os.path.join(dist, named(dist, "-build.txt")), encoding="utf-8") as f:
                     self.assertIn(f"\nDEB_BUILD_OPTIONS: {options}\n", f.read())
         self.assertNotEqual(text["opt"], text["noopt"], "noopt left the machine code as it was")
-        # lintian then fails the unstripped program, as it should.
-        r = self.verify(os.path.join(self.folder, "noopt"))
-        self.assertIn("verify: every file is the rebuild's, byte for byte\n", r.stderr.decode())
+        self.passed(self.verify(os.path.join(self.folder, "noopt")))
+        # lintian then fails the unstripped program, as it should, in
+        # release/check, which tries what the files do.
+        r = sh(self, f"bash release/check {shlex.quote(os.path.join(self.folder, 'noopt'))}", ok=False)
+        self.assertRegex(r.stderr.decode().rstrip("\n").split("\n")[-1], r"^check: lintian fails farthest-pair_.*\.deb$")
+
+    def test_verify_passes_a_release_made_with_each_build_option_that_release_run_takes(self):
+        # Every word and feature that release/run takes, beside those above,
+        # in as few releases as they combine in.
+        for n, (options, maint) in enumerate((
+                ("nocheck nodoc noautodbgsym terse parallel=2", "hardening=-all"),
+                ("", "hardening=+all qa=+bug,+canary future=+lfs reproducible=-timeless,-fixfilepath,-fixdebugpath"),
+                ("", "sanitize=+thread"),
+                ("", "sanitize=+leak optimize=-lto"))):
+            with self.subTest(options=options, maint=maint):
+                dist = os.path.join(self.folder, f"options-{n}")
+                sh(self, f"DEB_BUILD_OPTIONS={shlex.quote(options)} DEB_BUILD_MAINT_OPTIONS={shlex.quote(maint)} "
+                         f"bash release/run --arch {self.arch} {shlex.quote(dist)}")
+                self.passed(self.verify(dist))
+
+    def test_check_passes_an_untouched_package(self):
+        r = sh(self, f"bash release/check {shlex.quote(self.dist)}")
+        self.assertRegex(r.stderr.decode().rstrip("\n").split("\n")[-1], "^check: every file passed")
 
     def test_verify_passes_an_untouched_release_from_another_clone_under_umask_077(self):
-        # The whole release where every toolchain is here, as CI has them.
-        clone = os.path.join(self.folder, "verifier clone")
-        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
+        # The whole release where every toolchain is here, as CI has them;
+        # the rebuild in a TMPDIR on tmpfs, as many systems mount theirs,
+        # and the verifier's git set to change line ends on checkout.
+        clone = self.clone("verifier clone")
+        config = os.path.join(self.folder, "verifier config")
+        os.makedirs(os.path.join(config, "git"), exist_ok=True)
+        with open(os.path.join(config, "git", "config"), "w", encoding="utf-8") as f:
+            f.write("[core]\n\tautocrlf = true\n\teol = crlf\n")
+        tmpfs = "/dev/shm" if os.path.isdir("/dev/shm") else None
         for whole in (False, True):
             with self.subTest("whole" if whole else "this machine's package"):
-                dist = self.release(whole)
-                r = self.verify(dist, cwd=clone, umask="077")
-                self.assertEqual(r.returncode, 0, r.stderr.decode()[-3000:])
-                self.assertTrue(r.stderr.decode().endswith("verify: all files passed: the release is its commit's, "
-                                                           "made again here\n"))
+                self.passed(self.verify(self.release(whole), cwd=clone, umask="077", tmp=tmpfs,
+                                        env={"XDG_CONFIG_HOME": config}))
+
+    def test_the_same_package_on_any_filesystem(self):
+        # Built in a TMPDIR on tmpfs, whose folders have other sizes than
+        # on ext4.
+        if not os.path.isdir("/dev/shm"):
+            skip(self, "no /dev/shm, the tmpfs that this builds in")
+        tmp = tempfile.mkdtemp(dir="/dev/shm")
+        try:
+            dist = os.path.join(self.folder, "tmpfs")
+            sh(self, f"bash release/run --arch {self.arch} {shlex.quote(dist)}", env=dict(os.environ, TMPDIR=tmp))
+        finally:
+            shutil.rmtree(tmp)
+        with open(self.package(dist), "rb") as a, open(self.package(self.dist), "rb") as b:
+            self.assertTrue(a.read() == b.read(), "tmpfs gave another package than " + self.folder)
+
+    def test_verify_rebuilds_only_a_commit_of_the_history_checked_out_or_named(self):
+        # The clone's HEAD a commit of the same tree without its history:
+        # the release's commit is then on a branch there, but not checked out.
+        clone = self.clone("elsewhere")
+        other = sh(self, "git commit-tree -m elsewhere 'HEAD^{tree}'", cwd=clone).stdout.decode().strip()
+        commit = sh(self, "git rev-parse HEAD").stdout.decode().strip()
+        sh(self, f"git checkout -q --detach {other} && git tag reviewed {commit}", cwd=clone)
+        self.refused(self.verify(self.dist, cwd=clone), re.escape(
+            f"the commit {commit} is not in the history of HEAD in {clone}, and its release/run is what a rebuild "
+            f"runs: review it, then check it out (git checkout {commit}) or name a branch or tag that holds it "
+            "(bash release/verify DIR REF)"))
+        for ref in (commit, "--help", "no-such-ref"):
+            with self.subTest(ref):
+                self.refused(self.verify(self.dist, ref, cwd=clone), "is not a branch or tag of the clone")
+        self.passed(self.verify(self.dist, "reviewed", cwd=clone))
+
+    def test_verify_from_a_shallow_clone_passes_or_says_what_to_fetch(self):
+        clone = self.clone("shallow", "--depth", "1")
+        head = sh(self, "git rev-parse HEAD").stdout.decode().strip()
+        page = sh(self, "git log -1 --format=%H -- doc/farthest-pair.1").stdout.decode().strip()
+        r = self.verify(self.dist, cwd=clone)
+        if page == head:
+            self.passed(r)
+        else:
+            self.refused(r, re.escape(f"the clone {clone} is shallow") + ".*" + re.escape("(git fetch --unshallow)"))
+        sh(self, "git fetch -q --unshallow", cwd=clone)
+        self.passed(self.verify(self.dist, cwd=clone))
+
+    def test_verify_names_a_signature_as_gpg_s_and_verifies_the_rest(self):
+        for end in ("asc", "sig", "gpg"):
+            with self.subTest(end):
+                dist = os.path.join(self.folder, "signed-" + end)
+                shutil.copytree(self.dist, dist)
+                with open(os.path.join(dist, "SHA256SUMS." + end), "w", encoding="utf-8") as f:
+                    f.write("a signature\n")
+                r = self.verify(dist)
+                self.passed(r, "verify: all files passed, but for the signature: the release is its commit's, "
+                               "made again here")
+                self.assertIn(f"verify: SHA256SUMS.{end} is a signature, which is not verify's to check: "
+                              f"gpg --verify SHA256SUMS.{end} SHA256SUMS checks it\n", r.stderr.decode())
+
+    def test_verify_checks_the_folder_by_its_name_a_final_newline_included(self):
+        # Beside it the untouched release, by the name without the newline.
+        honest = os.path.join(self.folder, "newline")
+        shutil.copytree(self.dist, honest)
+        dist = honest + "\n"
+        shutil.copytree(self.dist, dist)
+        gone = named(dist, ".deb")
+        os.remove(os.path.join(dist, gone))
+        reseal(dist)
+        self.refused(self.verify(dist), "the release lacks " + re.escape(gone))
+
+    def test_verify_stopped_by_ctrl_c_fails_in_a_line_of_its_own(self):
+        tmp = tempfile.mkdtemp(dir=self.folder)
+        p = subprocess.Popen(["bash", "release/verify", self.dist], cwd=self.repo, env=dict(os.environ, TMPDIR=tmp),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             start_new_session=True)
+        try:
+            said = b""
+            while b"making the release again" not in said:
+                line = p.stderr.readline()
+                self.assertTrue(line, said)
+                said += line
+            # As a terminal sends it, to the whole process group.
+            os.killpg(p.pid, signal.SIGINT)
+            said += p.stderr.read()
+            p.wait(timeout=SLOW)
+        finally:
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGKILL)
+            p.stderr.close()
+        self.assertNotEqual(p.returncode, 0, said.decode()[-3000:])
+        self.assertTrue(said.endswith(b"verify: stopped: the release is not verified\n"), said.decode()[-3000:])
+        self.assertEqual(os.listdir(tmp), [], "verify left files in TMPDIR")
+
+    def test_a_clone_git_refuses_and_a_file_that_cannot_be_read_each_say_so(self):
+        # As another user than the clone's owner, then as its owner with a
+        # file of the release that they cannot read.
+        if os.geteuid() != 0:
+            skip(self, "needs root, to run verify as a user who does not own the clone")
+        need_program(self, "setpriv")
+        shared = tempfile.mkdtemp(dir=self.folder)
+        os.chmod(self.folder, 0o755)
+        os.chmod(shared, 0o777)
+        clone = os.path.join(shared, "clone")
+        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)} && chmod -R a+rX {shlex.quote(clone)}")
+        dist = os.path.join(shared, "dist")
+        shutil.copytree(self.dist, dist)
+        sh(self, f"chmod -R a+rX {shlex.quote(dist)}")
+        tmp = os.path.join(shared, "tmp")
+        os.mkdir(tmp)
+        os.chmod(tmp, 0o777)
+
+        def as_nobody():
+            r = sh(self, "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                         f"env HOME={shlex.quote(tmp)} TMPDIR={shlex.quote(tmp)} bash release/verify {shlex.quote(dist)}",
+                   cwd=clone, ok=None)
+            self.assertEqual(os.listdir(tmp), [], "verify left files in TMPDIR")
+            return r
+        self.refused(as_nobody(), re.escape(f"git refuses the clone {clone}: fatal: detected dubious ownership"))
+        sh(self, f"chown -R 65534:65534 {shlex.quote(clone)}")
+        deb = named(dist, ".deb")
+        os.chmod(os.path.join(dist, deb), 0)
+        self.refused(as_nobody(), re.escape(f"{deb} in {dist} cannot be read"))
 
     def test_verify_refuses_each_altered_release_and_runs_nothing_of_it(self):
         for n, (what, whole, alter) in enumerate(ALTERED):
@@ -369,11 +590,11 @@ class Release(unittest.TestCase):
                 before = sorted(os.listdir(dist))
                 r = self.verify(dist)
                 err = r.stderr.decode(errors="replace")
-                self.assertEqual(r.returncode, 1, err[-3000:])
-                self.assertRegex(err.rstrip("\n").split("\n")[-1], "^verify: .*" + said)
+                self.refused(r, said)
                 self.assertFalse(re.search(r"[\x00-\x09\x0b-\x1f\x7f]", err), "a control character reached stderr")
                 self.assertFalse(os.path.exists(ran), "verify ran something that the release carries")
                 self.assertEqual(sorted(os.listdir(dist)), before, "verify changed the release")
+                shutil.rmtree(dist)
 
     def test_verify_refuses_a_commit_that_the_clone_lacks(self):
         dist = os.path.join(self.folder, "unknown-commit")
@@ -384,8 +605,7 @@ class Release(unittest.TestCase):
 
     def test_the_record_gives_the_configure_step_s_reason_for_each_page_left_out(self):
         # de_CH beside de: made, but not installed, since man/de is taken.
-        clone = os.path.join(self.folder, "de_CH")
-        sh(self, f"git clone -q {shlex.quote(self.repo)} {shlex.quote(clone)}")
+        clone = self.clone("de_CH")
         sh(self, "cp doc/po/hu.po doc/po/de.po && cp doc/po/hu.po doc/po/de_CH.po && "
                  "sed -i 's/^\\[po4a_langs\\].*/& de de_CH/' doc/po4a.cfg && git add doc && "
                  "git -c user.name=a -c user.email=a@example.invalid commit -q -m 'de and de_CH'", cwd=clone)
