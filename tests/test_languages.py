@@ -130,18 +130,74 @@ def c_reason(code, name, language=None):
             os.environ["LANGUAGE"] = kept
 
 
-def installed_locales(lang):
-    """The locales installed for the language lang, such as hu_HU.utf8 and
-    hu_HU.iso88592 for hu, each with the character set it writes in."""
+def locale_parts(name):
+    """The language, territory, character set and modifier of a locale's
+    name or of a language code, such as ("sr", "RS", "utf8", "latin") for
+    sr_RS.utf8@latin and ("ca", None, None, "valencia") for ca@valencia."""
+    found = re.fullmatch(r"([a-z]+)(?:_([A-Z]+))?(?:\.([^@]+))?(?:@(.+))?", name)
+    return found.groups() if found else (None,) * 4
+
+
+def locales_of(ll):
+    """The locales installed for the language ll, with any territory and
+    modifier, such as hu_HU.utf8 and hu_HU.iso88592 for hu, each with the
+    character set it writes in."""
     r = subprocess.run(["locale", "-a"], capture_output=True, timeout=TIMEOUT)
-    base = lang.split("@")[0]
     found = []
     for name in r.stdout.decode(errors="replace").split():
-        if re.fullmatch(re.escape(base) + r"(_[A-Z]+)?(\.[^@]+)?", name) and "." in name:
+        if locale_parts(name)[0] == ll:
             charmap = subprocess.run(["locale", "charmap"], capture_output=True, timeout=TIMEOUT,
                                      env=locale_env(name)).stdout.decode().strip()
             found.append((name, charmap))
     return found
+
+
+def installed_locales(lang):
+    """The locales installed that are of the language code lang itself: its
+    language, its territory where it names one, and its modifier or none,
+    such as ca_ES.utf8@valencia, but not ca_ES.utf8, for ca@valencia."""
+    ll, territory, _, modifier = locale_parts(lang)
+    return [(name, charmap) for name, charmap in locales_of(ll)
+            if locale_parts(name)[3] == modifier and territory in (None, locale_parts(name)[1])]
+
+
+def locale_to_make(lang):
+    """A locale in UTF-8 of the language code lang that glibc can make, as
+    /usr/share/i18n/SUPPORTED lists them, such as ca_ES.UTF-8@valencia for
+    ca@valencia, to name in a skip; a description where it lists none."""
+    ll, territory, _, modifier = locale_parts(lang)
+    try:
+        with open("/usr/share/i18n/SUPPORTED", encoding="utf-8") as f:
+            supported = [line.split()[0] for line in f if line.split()[1:] == ["UTF-8"]]
+    except (FileNotFoundError, IndexError):
+        supported = []
+    fitting = [name for name in supported if locale_parts(name)[0] == ll and locale_parts(name)[3] == modifier
+               and territory in (None, locale_parts(name)[1])]
+    # The language's own country first, as de_DE for de.
+    fitting.sort(key=lambda name: locale_parts(name)[1] != ll.upper())
+    return fitting[0] if fitting else f"a locale of {lang} in UTF-8"
+
+
+def gettext_chooser(test, codes):
+    """A function of an environment that gives which of codes GNU gettext
+    takes a catalogue of there, or None where it takes none and so speaks
+    English, as the gettext program finds it in a folder that holds a
+    catalogue for each code."""
+    need_program(test, "gettext", "msgfmt")
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    for code in codes:
+        os.makedirs(os.path.join(folder, code, "LC_MESSAGES"))
+        subprocess.run(["msgfmt", "-o", os.path.join(folder, code, "LC_MESSAGES", "probe.mo"), "-"],
+                       input=po_text({"probe": code}).encode(), check=True, timeout=TIMEOUT)
+
+    def chosen(env):
+        r = subprocess.run(["gettext", "-d", "probe", "probe"], capture_output=True, timeout=TIMEOUT,
+                           env=dict(env, TEXTDOMAINDIR=folder), check=True)
+        picked = r.stdout.decode()
+        return picked if picked in codes else None
+
+    return chosen
 
 
 def in_charset(text, charmap):
@@ -286,26 +342,33 @@ class Languages(unittest.TestCase):
 
     def test_diagnostics_in_each_language(self):
         # Through LANGUAGE under C.UTF-8, which needs no locale of the
-        # language, then under each installed locale of it, in whatever
-        # character set that writes, which gettext converts to.
+        # language, then under each installed locale of the languages, in
+        # whatever character set it writes, which gettext converts to. Which
+        # catalogue each takes, or none, gettext itself says: under ca_ES a
+        # catalogue of ca@valencia alone is not taken.
         need_locales(self)
+        codes = each_catalogued(self)
+        chosen = gettext_chooser(self, codes)
         other_charsets = 0
-        for lang in each_catalogued(self):
-            translated = messages(self, lang)
-            self.check("C.UTF-8", lang, translated)
-            for name, charmap in installed_locales(lang):
-                if charmap != "UTF-8":
-                    other_charsets += 1
-                    if EMULATOR:
-                        r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
-                        if r.stdout == HELP:
-                            with self.subTest(locale=name):
-                                skip(self, f"not under an emulator: the target's C library converts to {charmap} "
-                                     "through gconv modules of its own, which the host lacks, and speaks English")
-                            continue
-                self.check(name, None, translated, charmap)
+        for lang in codes:
+            env = locale_env("C.UTF-8", lang)
+            self.assertEqual(chosen(env), lang, "gettext takes another catalogue under LANGUAGE=" + lang)
+            self.check("C.UTF-8", lang, messages(self, lang))
+        for name, charmap in sorted({found for ll in sorted({locale_parts(c)[0] for c in codes})
+                                     for found in locales_of(ll)}):
+            if charmap != "UTF-8":
+                other_charsets += 1
+                if EMULATOR:
+                    r = run(b"", args=["--help"], exe=self.exe, env=locale_env(name))
+                    if r.stdout == HELP:
+                        with self.subTest(locale=name):
+                            skip(self, f"not under an emulator: the target's C library converts to {charmap} "
+                                 "through gconv modules of its own, which the host lacks, and speaks English")
+                        continue
+            lang = chosen(locale_env(name))
+            self.check(name, None, messages(self, lang) if lang else None, charmap)
         if not other_charsets:
-            skip(self, "no locale of " + ", ".join(catalogued()) + " in a character set other than UTF-8 is "
+            skip(self, "no locale of " + ", ".join(codes) + " in a character set other than UTF-8 is "
                  "installed (make one with localedef, as .ci/run does)", "locales")
 
     def test_help_and_unchanged_dialogue_in_each_language(self):
@@ -488,7 +551,10 @@ class Languages(unittest.TestCase):
 
 class Translations(unittest.TestCase):
     """The catalogues and the template, as a translator and the tools of a
-    translation team find them, and the README's recipe for a new language."""
+    translation team find them, and the README's recipe for a new language,
+    whose copy is checked against the staged install."""
+
+    STAGED = True
 
     def catalogue_files(self):
         messages, pages = languages()
@@ -665,17 +731,27 @@ class Translations(unittest.TestCase):
         plain = {re.split("@", c)[0] for c, *_ in codes if "@" in c} - used - {c for c, *_ in codes}
         codes += [(c, False, None) for c in sorted(plain)]
         tree = tree_copy(self)
-        for code, *_ in codes:
-            for paste in (1, 2):
+        touched = ["po/LINGUAS", "doc/po4a.cfg", *(os.path.join(d, f"{code}.po") for code, *_ in codes
+                                                  for d in ("po", "doc/po"))]
+
+        def contents():
+            found = {}
+            for name in touched:
+                with open(os.path.join(tree, name), "rb") as f:
+                    found[name] = f.read()
+            return found
+
+        for paste in (1, 2):
+            for code, *_ in codes:
                 for line in re.sub(r"\bde\b", code, recipe).splitlines():
                     with self.subTest(code=code, paste=paste, line=line):
                         r = subprocess.run(["sh", "-c", line], cwd=tree, stdin=subprocess.DEVNULL,
                                            capture_output=True, timeout=TIMEOUT)
                         self.assertEqual(r.returncode, 0, r.stderr)
-        for name in ("po/LINGUAS", "doc/po4a.cfg"):
-            with open(os.path.join(tree, name), encoding="utf-8") as f:
-                words = f.read().split()
-            self.assertEqual([words.count(code) for code, *_ in codes], [1] * len(codes), name)
+            if paste == 1:
+                pasted = contents()
+        # Pasted again, it changes nothing.
+        self.assertEqual(contents(), pasted)
         for code, fill, _ in codes:
             po = os.path.join(tree, "po", f"{code}.po")
             with open(po, encoding="utf-8") as f:
@@ -688,6 +764,12 @@ class Translations(unittest.TestCase):
                 page_po = os.path.join(tree, "doc", "po", f"{code}.po")
                 subprocess.run(["msgen", "-o", page_po, page_po], check=True, timeout=TIMEOUT)
         prefix, said = install_copy(self, tree)
+        # The copy's build reads each code once from each list.
+        with open(os.path.join(tree, "build", "facts"), encoding="utf-8") as f:
+            copied = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        for fact in ("languages", "page_languages"):
+            self.assertEqual([copied[fact].split().count(code) for code, *_ in codes], [1] * len(codes),
+                             copied[fact])
         man = os.path.join(prefix, "share", "man")
         for code, _, folder in codes:
             with self.subTest(code):
