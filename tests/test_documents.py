@@ -12,7 +12,7 @@ import tempfile
 import unittest
 import unittest.mock
 
-from test_languages import installed_locales
+from test_languages import installed_locales, locale_to_make
 from harness import (
     ROOT,
     BUILD,
@@ -80,26 +80,20 @@ DATE_FORMS = {
 }
 
 
-def page_day(test, root):
-    """The day that dates the pages of the tree root: that of the last
-    commit that changed its English page, in UTC, or, in a tarball, the one
-    it carries."""
-    carried = os.path.join(root, "doc", "farthest-pair.date")
-    if os.path.exists(carried):
-        with open(carried, encoding="utf-8") as f:
-            return datetime.date.fromisoformat(f.read().strip())
-    need_program(test, "git")
-    r = subprocess.run(["git", "log", "-1", "--format=%ct", "--", os.path.join("doc", "farthest-pair.1")], cwd=root,
-                       capture_output=True, check=True, timeout=TIMEOUT)
-    return datetime.datetime.fromtimestamp(int(r.stdout), datetime.timezone.utc).date()
+def page_day(build):
+    """The day that the build in the folder build dates its pages by, as its
+    configure step found it: the file page-date that it writes there."""
+    with open(os.path.join(build, "page-date"), encoding="utf-8") as f:
+        return datetime.date.fromisoformat(f.read().strip())
 
 
 def assert_dated(test, lang, day, footer):
     """Checks that a page's footer shows the day as the page's language, or
     English for None, writes it: by DATE_FORMS where it has the language, or
-    else as a date that names the day, the month as the language's glibc
-    locale names it, and the year; or as YYYY-MM-DD where the build says
-    that it dates the translated pages so."""
+    else as a date that holds the month as the language's glibc locale
+    names it, and the year and the day among its numbers, in whatever
+    digits; or as YYYY-MM-DD where the build says that it dates the
+    translated pages so."""
     months = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
               "November", "December"]
     if lang is None:
@@ -117,16 +111,20 @@ def assert_dated(test, lang, day, footer):
                                    env=locale_env(name), check=True, timeout=TIMEOUT)
                 names.add(r.stdout.decode().strip().lower())
     if not names:
-        skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months (make one with localedef, "
-             "as .ci/run does)", "locales")
+        skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months: make one, such as "
+             f"{locale_to_make(lang)}, with localedef, as .ci/run does", "locales")
     form = DATE_FORMS.get(lang, DATE_FORMS.get(re.split("[_@]", lang)[0]))
     if form:
         test.assertTrue(any(form.format(month=month, day=day.day, year=day.year) in footer.lower()
                             for month in names), (footer, form, names))
-    else:
-        words = re.findall(r"\w+", footer.lower())
-        test.assertTrue(str(day.year) in words and str(day.day) in words and names & set(words),
-                        (footer, names))
+        return
+    # The date, between the name and version on the left and the page's
+    # title on the right; some scripts write it without a space, as
+    # 2027年1月2日.
+    date = footer.split(None, 2)[2].rsplit(None, 1)[0].lower()
+    month = next((m for m in sorted(names, key=len, reverse=True) if m in date), None)
+    numbers = [int(n) for n in re.findall(r"\d+", date.replace(month, " "))] if month else []
+    test.assertTrue(day.year in numbers and day.day in numbers, (footer, names))
 
 
 def mismatch(lang, msgid, said, translated, listed):
@@ -284,11 +282,11 @@ class Documents(unittest.TestCase):
                                  [translated.get(h, h) for h in headings])
                 self.assertIn(translated.get(volume, volume), rendered[0])
 
-    def test_the_page_is_dated_by_its_last_change(self):
-        # Each page's footer shows the day of the last commit that changed
-        # the English page, in UTC, as its language writes dates; a tarball,
-        # which has no history, carries that day.
-        day = page_day(self, ROOT)
+    def test_each_page_shows_the_day_the_build_dates_it_by(self):
+        # Each page's footer shows the day that the configure step found,
+        # as its language writes dates; which day that is, the test below
+        # makes and checks.
+        day = page_day(BUILD)
         for lang, page in every_page(self):
             with self.subTest(lang=lang):
                 assert_dated(self, lang, day, render(self, page, "C.UTF-8")[-1])
@@ -323,7 +321,6 @@ class Documents(unittest.TestCase):
             f.write("\nA change.\n")
         commit("2031-04-05T12:00:00+00:00", "README.md")
         day = datetime.date(2031, 3, 5)
-        self.assertEqual(page_day(self, tree), day)
         # West of Greenwich, where the commit's own day is 4 March.
         with unittest.mock.patch.dict(os.environ, TZ="EST5"):
             prefix, said = install_copy(self, tree)
