@@ -111,8 +111,8 @@ def assert_dated(test, lang, day, footer):
                                    env=locale_env(name), check=True, timeout=TIMEOUT)
                 names.add(r.stdout.decode().strip().lower())
     if not names:
-        skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months: make one, such as "
-             f"{locale_to_make(lang)}, with localedef, as .ci/run does", "locales")
+        skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months: make "
+             + locale_to_make(lang), "locales")
     form = DATE_FORMS.get(lang, DATE_FORMS.get(re.split("[_@]", lang)[0]))
     if form:
         test.assertTrue(any(form.format(month=month, day=day.day, year=day.year) in footer.lower()

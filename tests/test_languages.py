@@ -162,20 +162,25 @@ def installed_locales(lang):
 
 
 def locale_to_make(lang):
-    """A locale in UTF-8 of the language code lang that glibc can make, as
-    /usr/share/i18n/SUPPORTED lists them, such as ca_ES.UTF-8@valencia for
+    """The localedef command that makes a locale in UTF-8 of the language
+    code lang, from those that /usr/share/i18n/SUPPORTED lists, such as
+    `localedef -i ca_ES@valencia -f UTF-8 ca_ES.UTF-8@valencia` for
     ca@valencia, to name in a skip; a description where it lists none."""
     ll, territory, _, modifier = locale_parts(lang)
     try:
         with open("/usr/share/i18n/SUPPORTED", encoding="utf-8") as f:
             supported = [line.split()[0] for line in f if line.split()[1:] == ["UTF-8"]]
-    except (FileNotFoundError, IndexError):
+    except FileNotFoundError:
         supported = []
-    fitting = [name for name in supported if locale_parts(name)[0] == ll and locale_parts(name)[3] == modifier
-               and territory in (None, locale_parts(name)[1])]
+    fitting = [locale_parts(name) for name in supported]
+    fitting = [(l, t, m) for l, t, _, m in fitting if l == ll and m == modifier and territory in (None, t)]
+    if not fitting:
+        return f"a locale of {lang} in UTF-8, with localedef"
     # The language's own country first, as de_DE for de.
-    fitting.sort(key=lambda name: locale_parts(name)[1] != ll.upper())
-    return fitting[0] if fitting else f"a locale of {lang} in UTF-8"
+    l, t, m = min(fitting, key=lambda parts: parts[1] != ll.upper())
+    source = l + (f"_{t}" if t else "") + (f"@{m}" if m else "")
+    made = l + (f"_{t}" if t else "") + ".UTF-8" + (f"@{m}" if m else "")
+    return f"one with `localedef -i {source} -f UTF-8 {made}`"
 
 
 def gettext_chooser(test, codes):
