@@ -103,13 +103,19 @@ def assert_dated(test, lang, day, footer):
         test.assertIn(day.isoformat(), footer)
         skip(test, "the build dates the translated pages as YYYY-MM-DD, without perl's DateTime::Locale",
              "libdatetime-perl")
-    names = set()
+    # The month's names, and the numbers of the day's short date in their
+    # order, as each locale of the language gives them.
+    names, orders = set(), set()
     for name, charmap in installed_locales(lang):
         if charmap == "UTF-8":
-            for form in ("%B", "%OB"):
+            for form in ("%B", "%OB", "%x"):
                 r = subprocess.run(["date", "-u", "-d", day.isoformat(), "+" + form], capture_output=True,
                                    env=locale_env(name), check=True, timeout=TIMEOUT)
-                names.add(r.stdout.decode().strip().lower())
+                said = r.stdout.decode().strip().lower()
+                if form == "%x":
+                    orders.add(tuple(int(n) for n in re.findall(r"\d+", said)))
+                else:
+                    names.add(said)
     if not names:
         skip(test, f"no locale of {lang} in UTF-8 is installed, which names its months: make "
              + locale_to_make(lang), "locales")
@@ -119,12 +125,18 @@ def assert_dated(test, lang, day, footer):
                             for month in names), (footer, form, names))
         return
     # The date, between the name and version on the left and the page's
-    # title on the right; some scripts write it without a space, as
-    # 2027年1月2日.
+    # title on the right, which some scripts write without a space, as
+    # 2027年1月2日: the month by its name, and the year and the day among
+    # its numbers, in whatever digits; or, where it names the month by its
+    # number, as 1月 where glibc names it 一月, the numbers of the short
+    # date in their order, beside words of the language.
     date = footer.split(None, 2)[2].rsplit(None, 1)[0].lower()
     month = next((m for m in sorted(names, key=len, reverse=True) if m in date), None)
-    numbers = [int(n) for n in re.findall(r"\d+", date.replace(month, " "))] if month else []
-    test.assertTrue(day.year in numbers and day.day in numbers, (footer, names))
+    numbers = [int(n) for n in re.findall(r"\d+", date.replace(month, " ") if month else date)]
+    if month:
+        test.assertTrue(day.year in numbers and day.day in numbers, (footer, names))
+    else:
+        test.assertTrue(tuple(numbers) in orders and re.search(r"[^\W\d_]", date), (footer, names, orders))
 
 
 def mismatch(lang, msgid, said, translated, listed):
