@@ -1,5 +1,5 @@
-"""The suite itself: every group runs, a missing tool fails CI, a group runs
-by hand, and no run leaves bytecode in the tree."""
+"""The suite itself: every group runs, and alone, a missing tool fails CI, a
+group runs by hand, and no run leaves bytecode in the tree."""
 
 import glob
 import json
@@ -25,20 +25,24 @@ from harness import (
 
 
 class Suite(unittest.TestCase):
-    """The suite itself: every group runs, a missing tool fails CI, a group
-    runs by hand, and no run leaves bytecode in the tree."""
+    """The suite itself: every group runs, and alone, a missing tool fails
+    CI, a group runs by hand, and no run leaves bytecode in the tree."""
+
+    def ctest_tests(self):
+        """The tests that CTest has, each with its properties."""
+        need_program(self, "ctest")
+        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
+                           capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])}
+                for t in json.loads(r.stdout)["tests"]}
 
     def test_ctest_runs_every_test_class(self):
         # Each test class that the files tests/test_*.py define, as their
         # source shows it, is a test that CTest runs; the release checks,
         # labelled release, are the only ones that a build may leave
         # disabled, where it is not configured to run them.
-        need_program(self, "ctest")
-        r = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", *(["-C", CONFIG] if CONFIG else [])],
-                           capture_output=True, timeout=TIMEOUT)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        tests = {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])}
-                 for t in json.loads(r.stdout)["tests"]}
+        tests = self.ctest_tests()
         classes = []
         for path in glob.glob(os.path.join(HERE, "test_*.py")):
             with open(path, encoding="utf-8") as f:
@@ -47,6 +51,32 @@ class Suite(unittest.TestCase):
         self.assertEqual(sorted(c for c in classes if c not in tests), [])
         self.assertEqual(sorted(name for name, properties in tests.items()
                                 if properties.get("DISABLED") and "release" not in properties.get("LABELS", [])), [])
+
+    def test_a_group_not_marked_staged_needs_no_staged_install(self):
+        # CTest stages before a group only where the group says that it
+        # tests the install, so one that does and does not say so fails
+        # when it runs alone in a fresh build. Each other group that CTest
+        # runs, but this one, is run here with the staged prefix named as
+        # missing: it passes all the same.
+        tests = self.ctest_tests()
+        listed = subprocess.run([sys.executable, os.path.join(HERE, "run.py"), "--groups"], capture_output=True,
+                                check=True, timeout=TIMEOUT).stdout.decode().splitlines()
+        groups = [line for line in listed if " staged" not in line and not tests.get(line, {}).get("DISABLED")
+                  and line != type(self).__name__]
+        self.assertGreater(len(groups), 0)
+        run_alone = ("import sys; sys.path.insert(0, sys.argv[1]); sys.dont_write_bytecode = True; import harness; "
+                     "harness.FACTS['stage_prefix'] = sys.argv[2]; sys.exit(harness.main(sys.argv[3:]))")
+        with tempfile.TemporaryDirectory() as folder:
+            env = dict(os.environ, SKIPS=os.path.join(folder, "skips"))
+            runs = {group: subprocess.Popen([sys.executable, "-c", run_alone, HERE, os.path.join(folder, "none"),
+                                             group], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                    for group in groups}
+            for group, p in runs.items():
+                with self.subTest(group):
+                    _, err = p.communicate(timeout=300)
+                    self.assertIn(p.returncode, (0, 77), f"{group} fails without the staged install; a group "
+                                  "that tests the install says so in its class, STAGED = True:\n"
+                                  + err.decode()[-3000:])
 
     def test_a_missing_tool_skips_but_fails_ci(self):
         # A run with nothing on PATH: i18nspector is missing.
