@@ -250,10 +250,12 @@ def hunspell_dictionary(lang):
     ll = base.split("_")[0]
     found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
     if modifier:
-        # A modifier names a script, as in ISO 15924, or a variant.
+        # A modifier names a script, as in ISO 15924, or a variant, which
+        # the name gives after the language or after its country, as
+        # sr_Latn_RS or ca_ES-valencia.
         script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
-        wanted = sorted(name for name in found if re.fullmatch(re.escape(ll) + r"[-_]" + re.escape(script) + r"(_[A-Z]+)?",
-                                                               name))
+        wanted = sorted(name for name in found
+                        if re.fullmatch(re.escape(ll) + r"(_[A-Z]+)?[-_]" + re.escape(script) + r"(_[A-Z]+)?", name))
     else:
         wanted = [base, f"{ll}_{ll.upper()}"]
         wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
