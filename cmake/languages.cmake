@@ -61,6 +61,7 @@ endif()
 
 set(catalogue_languages)
 set(made_page_languages)
+set(unmade_page_languages)
 set(page_threshold 80)
 # po4a, where the build makes the translated pages with it.
 set(page_tool)
@@ -131,6 +132,7 @@ if(Intl_FOUND AND MSGFMT AND NOT WIN32)
         string(REGEX MATCH "Discard ${lang}/farthest-pair\\.1 [^;]*; (only [0-9.]+% translated)" discarded
           "${po4a_said}")
         message(STATUS "Languages: the manual page in ${lang} is not made: ${CMAKE_MATCH_1}, and it needs ${page_threshold}%")
+        list(APPEND unmade_page_languages ${lang})
         continue()
       endif()
       string(REGEX MATCH "${lang}/farthest-pair\\.1 is ([0-9.]+)% translated" share "${po4a_said}")
