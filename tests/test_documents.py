@@ -1,6 +1,8 @@
 """The README, the manual pages and the Windows README against the program,
 and the install as a packager makes it."""
 
+import bisect
+import concurrent.futures
 import datetime
 import html.parser
 import os
@@ -157,6 +159,147 @@ def every_page(test):
     install holds, by its language: (language, path) each."""
     return [(None, os.path.join(stage_prefix(test), "share", "man", "man1", "farthest-pair.1"))] + [
         (lang, staged_page(test, lang)) for lang in made_pages(test, at_least_one=False)]
+
+
+# The mdoc macros whose each argument a reader takes as one thing: a name,
+# a file, an option, an argument, a literal or quoted text, a variable.
+WHOLE_MACROS = {"Nm", "Pa", "Fl", "Ar", "Cm", "Li", "Ql", "Dq", "Sq", "Ev", "Dv"}
+ROFF_GLYPHS = {"oq": "‘", "cq": "’", "lq": "“", "rq": "”", "aq": "'", "dq": '"'}
+FONT = r"\\f(?:\(..|\[[^]]*\]|.)"
+
+
+def roff_shown(text):
+    """Roff text as a formatter shows it, for the escapes that the pages use."""
+    text = re.sub(FONT + r"|\\[&%|^]", "", text)
+    text = text.replace("\\~", " ").replace("\\-", "-").replace("\\e", "\\")
+    text = re.sub(r"\\\[u([0-9A-F]{4,5})\]", lambda m: chr(int(m.group(1), 16)), text)
+    return re.sub(r"\\\((..)|\\\[(..)\]", lambda m: ROFF_GLYPHS.get(m.group(1) or m.group(2), m.group(0)), text)
+
+
+def kept_whole(page):
+    """What the markup of a page, in mdoc or man(7), says a reader takes as
+    one thing, as a formatter shows it, where it holds a hyphen or a space
+    that a formatter could break at: each argument of the macros above,
+    or each word of a bold or italic run, as mandoc writes them in man(7);
+    each word that \\% starts, such as a key; each number with a suffix and
+    each pair of coordinates in the text."""
+    words, text, literal = set(), [], False
+    with open(page, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for line in lines:
+        if re.match(r"\.(?:Bd -literal|nf)\b", line):
+            literal = True
+        elif re.match(r"\.(?:Ed|fi)\b", line):
+            literal = False
+        if literal or re.match(r"[.']\\\"", line):
+            continue
+        if line.startswith("."):
+            macro = None
+            for word in line[1:].split():
+                if re.fullmatch(r"[A-Z][a-z]", word):
+                    macro = word
+                elif macro in WHOLE_MACROS:
+                    words.add(word)
+        else:
+            text.append(line)
+        for run in re.findall(r"\\f[BI]((?:(?!\\f[RP]).)*)", line):
+            words.update(run.split())
+        words.update(w for w in line.split() if re.match(f"(?:{FONT})*\\\\%", w))
+    text = roff_shown(" ".join(text))
+    words = {roff_shown(w) for w in words}
+    words.update(w for w in text.split() if re.search(r"\d[\w.]*-\w", w))
+    words.update(re.findall(r"\(-?\d+[;,] ?-?\d+\)", text))
+    # What has a hyphen or a space inside, where a formatter could break it.
+    return {w for w in (w if w.startswith("(") else w.strip(".,;:()") for w in words) if re.search(".[- ].", w)}
+
+
+def renderings(page):
+    """The page as man, which formats with groff, and mandoc show it at each
+    width from 40 to 120: {(tool, width): (lines, what it said on standard
+    error)}, rendered in parallel."""
+    def render_at(job):
+        tool, width = job
+        if tool == "man":
+            command = ["man", "-l", page]
+            env = {"PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8", "MANPAGER": "cat", "MANWIDTH": str(width)}
+        else:
+            command, env = ["mandoc", "-Tutf8", f"-Owidth={width}", page], None
+        r = subprocess.run(command, capture_output=True, env=env, timeout=TIMEOUT)
+        assert r.returncode == 0, (command, width, r.stderr)
+        return re.sub(r".\x08", "", r.stdout.decode()).splitlines(), r.stderr.decode()
+
+    jobs = [(tool, width) for tool in ("man", "mandoc") for width in range(40, 121)]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        return dict(zip(jobs, pool.map(render_at, jobs)))
+
+
+def joined(lines):
+    """Rendered lines as one text and where its lines broke: each break
+    between two lines of a paragraph, after groff's hyphen U+2010 or a hyphen
+    of the text, or at a space, as an index into the text. A blank line
+    keeps paragraphs apart. A no-break space, which mandoc may write for
+    \\~, is a space."""
+    text, breaks = "", []
+    for line in lines:
+        line = line.replace("\u00a0", " ").strip()
+        if not line:
+            text += "\n\n"
+        elif not text or text.endswith("\n"):
+            text += line
+        elif text.endswith("\u2010"):
+            text = text[:-1]
+            breaks.append(len(text))
+            text += line
+        elif text.endswith("-") and not text.endswith(" -"):
+            breaks.append(len(text))
+            text += line
+        else:
+            breaks.append(len(text))
+            text += " " + line
+    return text, breaks
+
+
+def mend(test, lang, token, tools, before):
+    """What a failure of the test above says: where the text that broke
+    stands, found by the text before it, and the markup that keeps it
+    whole."""
+    seen = ", ".join(f"{tool} at width{'s' if len(widths) > 1 else ''} {', '.join(map(str, sorted(widths)))}"
+                      for tool, widths in sorted(tools.items()))
+    if token[:1] in "‘“„»":
+        inside = token[1:-1].replace(" ", "\\~")
+        how = (f"write the quote as one word that \\% starts, its spaces as \\~, as "
+               f"E<.Li \\%{token[0]} Ns {inside} Ns {token[-1]}> does")
+    elif " " in token:
+        how = "join its parts with \\~, as in 1\\~\\[u00F6]"
+    elif lang is None:
+        how = "start the word with \\% for groff and put \\& before its hyphen for mandoc, as in \\%Ctrl\\&-D"
+    else:
+        how = "start the word with \\%, as in \\%Ctrl-D: the build keeps it whole under mandoc too"
+    bare = re.sub(r"\s", "", token)
+
+    def where(texts):
+        """The labels of the texts that hold the token after the words
+        before it, or else of those that hold the token."""
+        for needles in ([context + bare for context in before], [bare]):
+            found = [label for label, text in texts if any(needle in text for needle in needles)]
+            if found:
+                return found
+        return []
+
+    if lang is None:
+        with open(os.path.join(ROOT, "doc", "farthest-pair.1"), encoding="utf-8") as f:
+            source = [re.sub(r"\s", "", roff_shown(line)) for line in f]
+        # Each line that holds the token, with the two before it.
+        found = where([(str(k), "".join(source[max(0, k - 3):k])) for k in range(1, len(source) + 1)
+                       if bare in source[k - 1]])
+        paragraph = "doc/farthest-pair.1" + (f", line {', '.join(found)}" if found else "")
+    else:
+        found = where([(msgid, re.sub(r"\s|E<\.[A-Z][a-z]|\bNs\b|>", "", roff_shown(msgstr)))
+                       for msgid, msgstr in page_messages(test, lang).items()])
+        shown = [repr(m if len(m) <= 70 else m[:69] + "…") for m in found[:2]]
+        shown += [f"{len(found) - 2} more"] * (len(found) > 2)
+        paragraph = f"doc/po/{lang}.po, " + (" or ".join(f"msgid {m}" for m in shown) or "the paragraph that holds it")
+    return f"{lang or 'the English page'}: {token!r} breaks inside under {seen}. In {paragraph}: {how}."
 
 
 class Literal(html.parser.HTMLParser):
@@ -392,27 +535,46 @@ class Documents(unittest.TestCase):
                 self.assertEqual([form.split()[0] for form in forms], ["farthest-pair"] * len(forms))
 
     def test_nothing_that_must_stay_whole_breaks_at_any_width(self):
-        # As man shows each page at every width from 60 to 100: no line
-        # ends in the middle of a key's name such as Ctrl-D, no fixed prompt
-        # such as "3.pont y:" is cut, no quoted text of up to 40
-        # characters runs onto a second line, and no punctuation is set
-        # apart from the parenthesis or quote that it follows.
+        # As man and mandoc show each page at every width from 40 to 120:
+        # nothing that the page's markup keeps whole, a name, a key, an
+        # option, a prompt, a number with its suffix or a pair, breaks
+        # inside, no quoted text of up to 40 characters runs onto a second
+        # line, and no punctuation is set apart from the parenthesis or
+        # quote that it follows. A failure names the paragraph to mend and
+        # the markup that mends it.
         need_locales(self)
-        pages = [page for _, page in every_page(self)]
-        quoted = re.compile(r"‘([^’]*)’|„([^”]*)”|“([^”]*)”")
-        for page in pages:
-            for width in range(60, 101):
-                with self.subTest(page=page, width=width):
-                    text = "\n".join(render(self, page, "C.UTF-8", str(width)))
-                    self.assertIn("Ctrl-", text)
-                    self.assertEqual(re.findall(r"Ctrl[-‐]\n", text), [])
-                    self.assertEqual(re.findall(r"\d\.pont\s*\n\s*[xy]:|\d\.po\S*\n", text), [])
-                    cut = [m.group(0) for m in quoted.finditer(text)
-                           if "\n" in m.group(0) and len(" ".join(m.group(0).split())) <= 42]
-                    self.assertEqual(cut, [])
-                    # Punctuation after a closing parenthesis or quote
-                    # sticks to it.
-                    self.assertEqual(re.findall(r"[)’”]\s+[;,.:]", text), [])
+        need_program(self, "man", "mandoc")
+        quoted = re.compile(r"‘[^’\n]*’|„[^”\n]*”|“[^”\n]*”|»[^«\n]*«")
+        faults = {}
+        pages = every_page(self)
+        # A name, a key or a number of the English page is the same in a
+        # translation, whether or not its translator kept the markup.
+        english = {token for token in kept_whole(pages[0][1]) if " " not in token}
+        for lang, page in pages:
+            whole = kept_whole(page) | english
+            self.assertIn("farthest-pair", whole)
+            for (tool, width), (lines, said) in renderings(page).items():
+                # Where a text kept whole is longer than the line, troff
+                # says that it cannot break the line, and may say no more.
+                self.assertEqual([line for line in said.splitlines() if "can't break line" not in line], [],
+                                 (page, tool, width))
+                text, breaks = joined(lines)
+                for token in whole | {q for q in quoted.findall(text) if len(q) <= 42}:
+                    start = text.find(token)
+                    while start >= 0:
+                        after = bisect.bisect_right(breaks, start)
+                        if after < len(breaks) and breaks[after] < start + len(token):
+                            fault = faults.setdefault((lang, token), ({}, set()))
+                            fault[0].setdefault(tool, set()).add(width)
+                            # The words before it, to find its paragraph by.
+                            fault[1].add(re.sub(r"\s", "", text[max(0, start - 24):start])[-12:])
+                        start = text.find(token, start + 1)
+                # Punctuation after a closing parenthesis or quote sticks
+                # to it.
+                self.assertEqual(re.findall(r"[)’”]\s+[;,.:]", "\n".join(lines)), [], (page, tool, width))
+        if faults:
+            self.fail("\n".join(mend(self, lang, token, *fault) for (lang, token), fault in sorted(
+                faults.items(), key=lambda item: (item[0][0] or "", item[0][1]))))
 
     def test_each_page_lists_every_diagnostic_as_the_program_gives_it(self):
         # DIAGNOSTICS, as man shows it wide enough for each item's tag to
