@@ -541,7 +541,12 @@ class Languages(unittest.TestCase):
                                    env=dict(locale_env("C.UTF-8"), COLUMNS="80"))
                 translated = page_messages(self, lang)[name_line]
                 self.assertEqual(r.returncode, 0, r.stderr)
-                self.assertRegex(r.stdout.decode(), r"^farthest-pair \(1\) +- " + re.escape(translated) + "\n$")
+                shown = r.stdout.decode()
+                room = 80 - len(re.match(r"(farthest-pair \(1\) +- )?", shown).group(0).encode())
+                self.assertRegex(shown, r"^farthest-pair \(1\) +- " + re.escape(translated) + "\n$",
+                                 f"whatis cuts the NAME line at 80 columns, counted in bytes: in doc/po/{lang}.po, "
+                                 f"msgid {name_line!r}, shorten the translation {translated!r}, "
+                                 f"{len(translated.encode())} bytes, to {room} bytes at most")
 
     def test_whatis_reads_each_translated_page(self):
         need_locales(self)
