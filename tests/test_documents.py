@@ -665,9 +665,10 @@ class Documents(unittest.TestCase):
         # The table in "Where it runs" has a row for each architecture that
         # a package preset deb-ARCH makes, with the workflow that builds
         # and tests it, found by their toolchain file, and the packages of
-        # that toolchain; the Development table has each other workflow;
-        # the README names every toolchain's packages. A porter's new
-        # presets fail here, with the row to add, until the README has it.
+        # that toolchain; the workflows table of CONTRIBUTING.md has each
+        # other workflow; the two name every toolchain's packages. A
+        # porter's new presets fail here, with the row to add, until the
+        # README has it.
         need_program(self, "cmake")
 
         def offered(what, *preset):
@@ -700,11 +701,13 @@ class Documents(unittest.TestCase):
                 self.assertEqual([p for p in packages if f"`{p}`" not in lines[arch]], [],
                                  f"README.md: the row of {arch} lacks packages of {row}")
         self.assertEqual(sorted(rows), sorted(offered("releases")), "README.md: rows without a package preset")
-        listed = re.findall(r"^\| `cmake --workflow --preset (\w+)` \|", text, re.M)
+        with open(os.path.join(ROOT, "CONTRIBUTING.md"), encoding="utf-8") as f:
+            contributing = f.read()
+        listed = re.findall(r"^\| `cmake --workflow --preset (\w+)` \|", contributing, re.M)
         self.assertEqual(sorted(set(listed) | set(rows.values())), sorted(workflows),
-                         "README.md: the Development table and the table in \"Where it runs\" differ from the "
-                         "tested workflows")
-        self.assertEqual([p for p in offered("packages") if f"`{p}`" not in text], [])
+                         "CONTRIBUTING.md's table of workflows and README.md's table in \"Where it runs\" differ "
+                         "from the tested workflows")
+        self.assertEqual([p for p in offered("packages") if f"`{p}`" not in text + contributing], [])
 
     def test_windows_readme(self):
         # An example is a block indented by four spaces; a command in it

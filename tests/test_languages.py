@@ -714,7 +714,7 @@ class Translations(unittest.TestCase):
         # any other waits for its translator, which the configure step says.
         native_only(self, "the recipe builds for this machine")
         need_program(self, "msginit", "msgconv", "msgen", "po4a", "cmake", "i18nspector", "man")
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        with open(os.path.join(ROOT, "CONTRIBUTING.md"), encoding="utf-8") as f:
             recipe = re.search(r"^```sh\n(\[ -e po/.*?)^```$", f.read(), re.M | re.S).group(1)
         self.assertRegex(recipe, r"\bde\b")
         used = {c for found in languages() for c in found}
