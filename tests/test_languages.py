@@ -563,7 +563,7 @@ class Languages(unittest.TestCase):
 
 class Translations(unittest.TestCase):
     """The catalogues and the template, as a translator and the tools of a
-    translation team find them, and the README's recipe for a new language,
+    translation team find them, and CONTRIBUTING.md's recipe for a new language,
     whose copy is checked against the staged install."""
 
     STAGED = True
@@ -702,8 +702,8 @@ class Translations(unittest.TestCase):
                 self.assertEqual((sorted(set(r.stdout.decode().split())), r.returncode), ([], 0),
                                  f"words that hunspell does not know; a technical word goes in {extra}")
 
-    def test_the_readme_recipe_for_a_new_language(self):
-        # The README's lines, pasted twice into a copy of the tree, for a
+    def test_the_recipe_for_a_new_language(self):
+        # CONTRIBUTING.md's lines, pasted twice into a copy of the tree, for a
         # code of each kind below, each the first of its pool that the tree
         # does not use yet; then, in each, one message translated, with a
         # letter beyond ASCII, and the translator named, and the copy built
