@@ -23,6 +23,7 @@
 //   Angolul     the system's reason for an errno, in English
 //   Atugor      skips white space
 //   baj         how a read went: an olvasat
+//   bajtok      how many bytes of talalt a read found
 //   be          standard input, as read so far: an olvaso
 //   Beallit     takes the user's locale from the environment; the system's
 //               setlocale, and gettext's binding of the catalogues
@@ -41,7 +42,6 @@
 //   db          how many points there are
 //   egesz       the bytes make a whole character, and the C library holds
 //               none of them back
-//   elojel      the sign that a read consumed, or semmi
 //   elotte, mogotte  the text of a template before its value, and after it
 //   Elutasit    refuses an argument
 //   elso        the first argument
@@ -152,12 +152,10 @@
 //   tele        how many bytes of the block a read filled
 //   tengely     the axis of a prompt, 'x' or 'y'
 //   Tesz        appends text to a line
-//   tobbi       how many bytes of utana a read found
+//   tobbi       how many bytes after the sign a read found
 //   tolt        what fills a message: a toltelek
 //   toltelek    what fills a message: bytes to quote, or the reason for an
 //               errno
-//   utana       the bytes from the one that stopped a number on, as many as
-//               a character can take and the block held
 //   Utolso      the last character of a mark
 //   Uzen        appends a message, translated and filled, or in English
 //   valtozat    the text of --version
@@ -559,35 +557,37 @@ enum class hiba { nincs, vege, nemszam, tartomany, rendszer };
 
 // How a read went: its kind; for rendszer, the errno of the failed call;
 // and what stood where a number should begin, so that a message can show
-// it: the sign consumed, or semmi where there was none, and, where a byte
-// that is no digit stopped the read, that byte and those after it in the
-// block, as many as a character can take. They are copied, so they stay
-// whatever is read after. A message quotes no more than that: reading on
+// it: the sign consumed, if there was one, and, where a byte that is no
+// digit stopped the read, that byte and those after it in the block, as
+// many as a character can take. They are copied, so they stay whatever is
+// read after. A message quotes no more than that: reading on
 // for the rest of a character cut at the block's end could wait at a pipe
 // on a writer that waits for this program.
 struct olvasat {
     hiba fajta;
     int hibakod;
-    int elojel;
-    std::size_t tobbi;
-    std::array<char, MB_LEN_MAX> utana;
+    std::size_t hany;
+    std::size_t bajtok;
+    std::array<char, 1 + MB_LEN_MAX> talalt;
 };
 
 // Reads one decimal integer, consuming no byte past its last digit. v is set
 // only where the read succeeds.
 void Olvas(std::int32_t& v, olvasat& baj)
 {
-    baj = {.fajta = hiba::nincs, .hibakod = 0, .elojel = semmi, .tobbi = 0, .utana = {}};
+    baj = {.fajta = hiba::nincs, .hibakod = 0, .hany = 0, .bajtok = 0, .talalt = {}};
     std::int32_t olvasott = 0;
     Atugor();
     int c = Nez();
+    const bool neg = c == '-';
     if (c == '+' || c == '-') {
-        baj.elojel = c;
+        baj.talalt[0] = static_cast<char>(c);
+        baj.hany = 1;
         Lep();
         c = Nez();
     }
+    baj.bajtok = baj.hany;
     if (Jegy(c)) {
-        const bool neg = baj.elojel == '-';
         std::uint64_t m = 0;
         Jegyek(m);
         if (m > (neg ? hatar : hatar - 1)) {
@@ -598,10 +598,11 @@ void Olvas(std::int32_t& v, olvasat& baj)
         }
     } else if (c != semmi) {
         baj.fajta = hiba::nemszam;
-        baj.tobbi = std::min(be.tele - be.kov, baj.utana.size());
-        std::copy_n(be.blokk.data() + be.kov, baj.tobbi, baj.utana.data());
+        const std::size_t tobbi = std::min(be.tele - be.kov, baj.talalt.size() - baj.hany);
+        std::copy_n(be.blokk.data() + be.kov, tobbi, baj.talalt.data() + baj.hany);
+        baj.bajtok += tobbi;
     } else {
-        baj.fajta = baj.elojel == semmi ? hiba::vege : hiba::nemszam;
+        baj.fajta = baj.hany == 0 ? hiba::vege : hiba::nemszam;
     }
     // A failed read ends the input as its end does, and may have cut a
     // number short, whose value is then unknown: the failure is the
@@ -1010,16 +1011,9 @@ void Panasz(const kerdes& hol, const olvasat& baj)
         Jelez(hol, "end of input", std::nullopt);
         break;
     case hiba::nemszam: {
-        // The sign, then the bytes from the one that stopped the number;
-        // Idez quotes the sign and one character of them.
-        std::array<char, 1 + MB_LEN_MAX> talalt{};
-        std::size_t hany = 0;
-        if (baj.elojel != semmi) {
-            talalt[hany++] = static_cast<char>(baj.elojel);
-        }
-        std::copy_n(baj.utana.data(), baj.tobbi, talalt.data() + hany);
-        const toltelek tolt{.talalt = std::string_view(talalt.data(), hany + baj.tobbi),
-                            .betuk = hany + 1,
+        // Idez quotes the sign and the one character after it.
+        const toltelek tolt{.talalt = std::string_view(baj.talalt.data(), baj.bajtok),
+                            .betuk = baj.hany + 1,
                             .hibakod = 0};
         // TRANSLATORS: %s is what stood where the number should begin,
         // quoted between the marks "opening quote" and "closing quote": the
