@@ -64,7 +64,8 @@ def plant(ran):
 
 # ---- The altered releases: each a function of the test, the release's
 # copy and the file that its planted command would leave, and the end of
-# verify's last line. "whole" ones alter the whole release.
+# verify's last line, or that and the REF that the verifier names. "whole"
+# ones alter the whole release.
 
 def replaced_program(t, dist, ran):
     # A valid package, its program a script, with checksums to match.
@@ -199,6 +200,17 @@ def foreign_commit(ref=None):
     return alter
 
 
+def named_foreign_commit(ref, short=False):
+    """The commit under the ref, which the verifier then names as REF, by
+    its full name or without its refs/."""
+    def alter(t, dist, ran):
+        commit = planted_commit(t, ran, ref)
+        record_line("Commit: " + commit, "")(t, dist, ran)
+        name = ref + "-" + os.path.basename(ran)
+        return "is not a branch or tag of the clone", name.removeprefix("refs/") if short else name
+    return alter
+
+
 def sparse_member(end, member):
     """The archive replaced by one of a few hundred bytes that unpacks to a
     member of 10 TiB, all of it a hole."""
@@ -272,6 +284,9 @@ ALTERED = [
      foreign_commit("refs/remotes/origin/pr-7")),
     ("its commit under a pull request's ref", False, foreign_commit("refs/pull/7/head")),
     ("its commit fetched as a tag", False, foreign_commit("refs/tags/v9")),
+    ("its commit under a pull request's ref, named as REF", False, named_foreign_commit("refs/pull/7/head")),
+    ("its commit under a merge request's ref, named short as REF", False,
+     named_foreign_commit("refs/merge-requests/7/head", short=True)),
     ("a record that names sanitize=+address", False,
      record_line("DEB_BUILD_MAINT_OPTIONS: sanitize=+address", r"sanitize=\+address makes a program that no rebuild "
                  "gives again to the byte")),
@@ -587,8 +602,9 @@ class Release(unittest.TestCase):
                 shutil.copytree(self.release(whole), dist, symlinks=True)
                 ran = os.path.join(self.folder, f"ran-{n}")
                 said = alter(self, dist, ran)
+                said, *args = said if isinstance(said, tuple) else (said,)
                 before = sorted(os.listdir(dist))
-                r = self.verify(dist)
+                r = self.verify(dist, *args)
                 err = r.stderr.decode(errors="replace")
                 self.refused(r, said)
                 self.assertFalse(re.search(r"[\x00-\x09\x0b-\x1f\x7f]", err), "a control character reached stderr")
