@@ -518,6 +518,21 @@ class Release(unittest.TestCase):
         sh(self, "git fetch -q --unshallow", cwd=clone)
         self.passed(self.verify(self.dist, cwd=clone))
 
+    def test_verify_from_a_partial_clone_passes_or_says_what_to_fetch(self):
+        # Without the files of the folders that verify does not read, which
+        # the rebuild's own clone could not fetch.
+        clone = os.path.join(self.folder, "partial")
+        sh(self, shlex.join(["git", "-c", "uploadpack.allowFilter=true", "clone", "-q", "--sparse",
+                             "--filter=blob:none", "-u", "git -c uploadpack.allowFilter=true upload-pack",
+                             "file://" + self.repo, clone]) + " && git -C " + shlex.quote(clone) +
+           " sparse-checkout add release cmake")
+        commit = sh(self, "git rev-parse HEAD").stdout.decode().strip()
+        self.refused(self.verify(self.dist, cwd=clone), re.escape(
+            f"the clone {clone} is partial, and lacks files of the commit {commit}: fetch them there "
+            f"(git archive {commit} >/dev/null reads each)"))
+        sh(self, f"git archive {commit} >/dev/null", cwd=clone)
+        self.passed(self.verify(self.dist, cwd=clone))
+
     def test_verify_names_a_signature_as_gpg_s_and_verifies_the_rest(self):
         for end in ("asc", "sig", "gpg"):
             with self.subTest(end):
