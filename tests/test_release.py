@@ -533,15 +533,16 @@ class Release(unittest.TestCase):
         sh(self, f"git archive {commit} >/dev/null", cwd=clone)
         self.passed(self.verify(self.dist, cwd=clone))
 
-    def test_verify_from_a_subfolder_takes_a_relative_dir_and_tmpdir_from_there(self):
+    def test_run_and_verify_from_a_subfolder_take_a_relative_dir_and_tmpdir_from_there(self):
         clone = self.clone("subfolder")
         tmp = os.path.join(self.folder, "relative-tmp")
         os.mkdir(tmp)
         cwd = os.path.join(clone, "doc")
-        r = sh(self, shlex.join(["env", "TMPDIR=" + os.path.relpath(tmp, cwd), "bash", "../release/verify",
-                                 os.path.relpath(self.dist, cwd)]), cwd=cwd, ok=None)
-        self.passed(r)
-        self.assertEqual(os.listdir(tmp), [], "verify left files in TMPDIR")
+        dist = os.path.relpath(os.path.join(self.folder, "from-subfolder"), cwd)
+        env = "TMPDIR=" + shlex.quote(os.path.relpath(tmp, cwd))
+        sh(self, f"{env} bash ../release/run --arch {self.arch} {shlex.quote(dist)}", cwd=cwd)
+        self.passed(sh(self, f"{env} bash ../release/verify {shlex.quote(dist)}", cwd=cwd, ok=None))
+        self.assertEqual(os.listdir(tmp), [], "release/run or verify left files in TMPDIR")
 
     def test_verify_names_a_signature_as_gpg_s_and_verifies_the_rest(self):
         for end in ("asc", "sig", "gpg"):
