@@ -242,6 +242,16 @@ def reserved_code(number):
     return "q" + "abcdefghijklmnopqrst"[number // 26] + "abcdefghijklmnopqrstuvwxyz"[number % 26]
 
 
+def package_installed(package):
+    """Whether dpkg has the Debian package installed."""
+    try:
+        r = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package], capture_output=True,
+                           timeout=TIMEOUT)
+    except FileNotFoundError:
+        return False
+    return r.returncode == 0 and r.stdout == b"installed"
+
+
 def hunspell_dictionary(lang):
     """The installed hunspell dictionary for the language code lang, such as
     de_DE for de and sr_Latn_RS for sr@latin, as hunspell -d takes it; None
@@ -685,8 +695,14 @@ class Translations(unittest.TestCase):
                     if r.returncode != 0:
                         skip(self, f"no hunspell dictionary for {lang}, and " + r.stderr.decode().strip(), "apt")
                     package = r.stdout.decode().strip()
-                    if package:
+                    if package and not package_installed(package):
                         skip(self, f"no hunspell dictionary for {lang}", package)
+                    if package:
+                        # The language's package is there, but holds no
+                        # dictionary of this code's script, as hunspell-be
+                        # holds none for be@latin: nothing to install.
+                        skip(self, f"Debian's {package} has no hunspell dictionary for {lang}, "
+                                   "so its words are not checked")
                     # No failure, under CI=true too: there is nothing to install.
                     skip(self, f"Debian has no hunspell dictionary for {lang}, so its words are not checked")
                 words = []
