@@ -553,6 +553,10 @@ def main(names):
         for group, _, staged in found:
             print(group + (" staged" if staged else ""))
         return 0
+    configs = sorted(os.path.basename(p)[len("facts-"):] for p in glob.glob(os.path.join(BUILD, "facts-*")))
+    if not FACTS and not CONFIG and len(configs) > 1:
+        sys.exit(f"run.py: {BUILD} is a build of a multi-configuration generator: name its configuration, "
+                 f"one of {', '.join(configs)}, with FARTHEST_PAIR_CONFIG=CONFIG")
     if not FACTS:
         sys.exit(f"run.py: {facts_file()} is missing: configure a build there, or name the build's folder "
                  "with FARTHEST_PAIR_BUILD=DIR and, for a multi-configuration generator, its configuration with "
