@@ -254,8 +254,8 @@ def package_installed(package):
 
 def hunspell_dictionary(lang):
     """The installed hunspell dictionary for the language code lang, such as
-    de_DE for de and sr_Latn_RS for sr@latin, as hunspell -d takes it; None
-    where there is none."""
+    de_DE for de, en_AU for en_AU and sr_Latn_RS for sr@latin, as hunspell
+    -d takes it; None where there is none."""
     base, _, modifier = lang.partition("@")
     ll = base.split("_")[0]
     found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
@@ -266,6 +266,10 @@ def hunspell_dictionary(lang):
         script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
         wanted = sorted(name for name in found
                         if re.fullmatch(re.escape(ll) + r"(_[A-Z]+)?[-_]" + re.escape(script) + r"(_[A-Z]+)?", name))
+    elif base != ll:
+        # A country spells as its own dictionary does, as en_AU does
+        # unrecognised where en_US does not: never another country's.
+        wanted = [base, ll]
     else:
         wanted = [base, f"{ll}_{ll.upper()}"]
         wanted += sorted(name for name in found if re.fullmatch(re.escape(ll) + r"_[A-Z]+", name))
