@@ -252,10 +252,11 @@ def package_installed(package):
     return r.returncode == 0 and r.stdout == b"installed"
 
 
-def hunspell_dictionary(lang):
+def hunspell_dictionary(lang, any_country=False):
     """The installed hunspell dictionary for the language code lang, such as
     de_DE for de, en_AU for en_AU and sr_Latn_RS for sr@latin, as hunspell
-    -d takes it; None where there is none."""
+    -d takes it; None where there is none. A code with a country takes
+    another country's, as en_US for en_NZ, only with any_country."""
     base, _, modifier = lang.partition("@")
     ll = base.split("_")[0]
     found = {os.path.basename(p)[:-4] for p in glob.glob("/usr/share/hunspell/*.dic")}
@@ -266,9 +267,9 @@ def hunspell_dictionary(lang):
         script = {"latin": "Latn", "cyrillic": "Cyrl"}.get(modifier, modifier)
         wanted = sorted(name for name in found
                         if re.fullmatch(re.escape(ll) + r"(_[A-Z]+)?[-_]" + re.escape(script) + r"(_[A-Z]+)?", name))
-    elif base != ll:
+    elif base != ll and not any_country:
         # A country spells as its own dictionary does, as en_AU does
-        # unrecognised where en_US does not: never another country's.
+        # unrecognised where en_US does not.
         wanted = [base, ll]
     else:
         wanted = [base, f"{ll}_{ll.upper()}"]
@@ -699,14 +700,19 @@ class Translations(unittest.TestCase):
                     if r.returncode != 0:
                         skip(self, f"no hunspell dictionary for {lang}, and " + r.stderr.decode().strip(), "apt")
                     package = r.stdout.decode().strip()
-                    if package and not package_installed(package):
+                    # Where the package that Debian gives is installed, it has
+                    # no dictionary of this country: another country's does.
+                    installed = bool(package) and package_installed(package)
+                    if installed:
+                        dictionary = hunspell_dictionary(lang, any_country=True)
+                    if dictionary is None and package and not installed:
                         skip(self, f"no hunspell dictionary for {lang}", package)
-                    if package:
-                        # The language's package is there, but holds no
-                        # dictionary of this code's script, as hunspell-be
-                        # holds none for be@latin: nothing to install.
+                    if dictionary is None and installed:
+                        # Nor of this code's script, as hunspell-be holds
+                        # none for be@latin: nothing to install.
                         skip(self, f"Debian's {package} has no hunspell dictionary for {lang}, "
                                    "so its words are not checked")
+                if dictionary is None:
                     # No failure, under CI=true too: there is nothing to install.
                     skip(self, f"Debian has no hunspell dictionary for {lang}, so its words are not checked")
                 words = []
