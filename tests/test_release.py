@@ -507,7 +507,9 @@ class Release(unittest.TestCase):
         self.passed(self.verify(self.dist, "reviewed", cwd=clone))
 
     def test_verify_from_a_shallow_clone_passes_or_says_what_to_fetch(self):
-        clone = self.clone("shallow", "--depth", "1")
+        # Two commits deep, so that a HEAD that changed the page is seen to
+        # change it: at the shallow edge every file looks added.
+        clone = self.clone("shallow", "--depth", "2")
         head = sh(self, "git rev-parse HEAD").stdout.decode().strip()
         page = sh(self, "git log -1 --format=%H -- doc/farthest-pair.1").stdout.decode().strip()
         r = self.verify(self.dist, cwd=clone)
@@ -652,7 +654,9 @@ class Release(unittest.TestCase):
                  "sed -i 's/^\\[po4a_langs\\].*/& de de_CH/' doc/po4a.cfg && git add doc && "
                  "git -c user.name=a -c user.email=a@example.invalid commit -q -m 'de and de_CH'", cwd=clone)
         said = sh(self, "cmake -S . -B build", cwd=clone).stdout.decode()
-        reason = re.search(r"^-- Languages: the manual page in de_CH is (.*)$", said, re.M)
+        # A page short of whole says so on a line of its own, which is not
+        # why it is left out.
+        reason = re.search(r"^-- Languages: the manual page in de_CH is (made but not installed: .*)$", said, re.M)
         self.assertTrue(reason, said)
         dist = os.path.join(self.folder, "de_CH-release")
         sh(self, f"bash release/run --arch {self.arch} {shlex.quote(dist)}", cwd=clone)
