@@ -111,6 +111,16 @@ def need_program(test, *programs):
             skip(test, f"{program} is missing", PACKAGES[program])
 
 
+def package_installed(package):
+    """Whether dpkg has the Debian package installed."""
+    try:
+        r = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package], capture_output=True,
+                           timeout=TIMEOUT)
+    except FileNotFoundError:
+        return False
+    return r.returncode == 0 and r.stdout == b"installed"
+
+
 def not_under_wine(test, reason):
     if WINDOWS:
         skip(test, "not under Wine: " + reason)

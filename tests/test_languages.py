@@ -24,6 +24,7 @@ from harness import (
     TIMEOUT,
     skip,
     need_program,
+    package_installed,
     PACKAGES,
     native_only,
     stage_prefix,
@@ -240,16 +241,6 @@ def reserved_code(number):
     """The language code number of those that ISO 639 keeps for local use,
     qaa to qtz, which no catalogue of the tree may take."""
     return "q" + "abcdefghijklmnopqrst"[number // 26] + "abcdefghijklmnopqrstuvwxyz"[number % 26]
-
-
-def package_installed(package):
-    """Whether dpkg has the Debian package installed."""
-    try:
-        r = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package], capture_output=True,
-                           timeout=TIMEOUT)
-    except FileNotFoundError:
-        return False
-    return r.returncode == 0 and r.stdout == b"installed"
 
 
 def hunspell_dictionary(lang, any_country=False):

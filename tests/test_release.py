@@ -23,6 +23,7 @@ from harness import (
     TIMEOUT,
     skip,
     need_program,
+    package_installed,
     native_only,
 )
 
@@ -341,8 +342,7 @@ class Release(unittest.TestCase):
     def need_toolchains(self):
         """The whole release needs the toolchains that every preset names."""
         packages = sh(self, "cmake -DLIST=packages -P cmake/presets.cmake").stdout.decode().split()
-        missing = [p for p in packages if sh(self, f"dpkg-query -W -f='${{db:Status-Status}}' {p}", ok=None)
-                   .stdout.decode() != "installed"]
+        missing = [p for p in packages if not package_installed(p)]
         if missing:
             skip(self, "the whole release needs every preset's toolchain", " ".join(missing))
 
